@@ -1,0 +1,27 @@
+#pragma once
+// The main form: one SDL frame, the "&Break Stuff" button and the PNG file-open dialog.
+#include <memory>
+
+#include "frame/sdl_frame.h"
+#include "toolkit/controls.h"
+
+namespace Ui {
+class Form1;
+}
+
+class TForm1 : public tk::TForm {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  TSdlFrame* SdlFrame1 = nullptr;
+  tk::TButton* Button1 = nullptr;
+  tk::TOpenDialog OpenDialog1;
+
+  void Button1Click(tk::TObject* Sender);
+
+ private:
+  std::unique_ptr<Ui::Form1> FLayout;
+};

@@ -1,0 +1,36 @@
+#include "sdl.h"
+
+#include <SDL.h>
+
+namespace sdl {
+
+std::uint32_t SDL_WasInit(std::uint32_t flags) { return ::SDL_WasInit(flags); }
+
+int SDL_InitSubSystem(std::uint32_t flags) {
+  if (flags & SDL_INIT_VIDEO) {
+    // SDL lives inside someone else's program here: it must not take over process signals,
+    // and the software renderer must draw straight to the window, not through a hidden
+    // OpenGL renderer. Wrapped windows are made OpenGL-capable so the "opengl" driver can
+    // render on them (on X11 the window's visual is fixed when the toolkit creates it; GLX
+    // picks a matching configuration, which is what preparing the window for OpenGL means here).
+    ::SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    ::SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    ::SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+  }
+  const int result = ::SDL_InitSubSystem(flags);
+  if (result == 0 && (flags & SDL_INIT_VIDEO)) {
+    // With drop events disabled SDL registers no drag-and-drop on the windows it wraps,
+    // which belong to the toolkit.
+    ::SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
+    ::SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
+    ::SDL_EventState(SDL_DROPBEGIN, SDL_DISABLE);
+    ::SDL_EventState(SDL_DROPCOMPLETE, SDL_DISABLE);
+  }
+  return result;
+}
+
+void SDL_QuitSubSystem(std::uint32_t flags) { ::SDL_QuitSubSystem(flags); }
+
+const char* SDL_GetError() { return ::SDL_GetError(); }
+
+}  // namespace sdl

@@ -1,0 +1,265 @@
+#include "sdl_13.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <unordered_map>
+
+#include "sdl_seam.h"
+
+namespace sdl {
+namespace {
+
+using seam::Call;
+using seam::ShouldFail;
+
+struct TextureEntry {
+  SDL_Texture* texture = nullptr;
+  SDL_Renderer* owner = nullptr;
+};
+
+// The layer's state: the current renderer and the texture ids it hands out.
+struct Layer {
+  SDL_Renderer* current = nullptr;
+  std::unordered_map<TSdlTextureID, TextureEntry> textures;
+  TSdlTextureID lastId = 0;
+
+  TSdlTextureID Register(SDL_Texture* texture, SDL_Renderer* owner) {
+    do {
+      ++lastId;
+    } while (lastId == 0 || textures.contains(lastId));
+    textures.emplace(lastId, TextureEntry{texture, owner});
+    return lastId;
+  }
+
+  // Forgets every texture of a renderer that is about to go; SDL frees them with it.
+  void ForgetRenderer(SDL_Renderer* renderer) {
+    std::erase_if(textures, [renderer](const auto& entry) { return entry.second.owner == renderer; });
+    if (current == renderer) current = nullptr;
+  }
+};
+
+Layer& layer() {
+  static Layer state;
+  return state;
+}
+
+SDL_Renderer* rendererOf(TSdlWindowId window) {
+  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  return sdlWindow ? ::SDL_GetRenderer(sdlWindow) : nullptr;
+}
+
+SDL_Renderer* currentRenderer() {
+  SDL_Renderer* const renderer = layer().current;
+  if (!renderer) ::SDL_SetError("No renderer is selected");
+  return renderer;
+}
+
+TSdlTextureID createTextureFromSurface(std::uint32_t format, SDL_Surface* surface) {
+  if (ShouldFail(Call::CreateTextureFromSurface)) return 0;
+  if (!surface) {
+    ::SDL_SetError("Parameter 'surface' is invalid");
+    return 0;
+  }
+  SDL_Renderer* const renderer = currentRenderer();
+  if (!renderer) return 0;
+  SDL_Texture* texture = nullptr;
+  if (format == 0) {
+    texture = ::SDL_CreateTextureFromSurface(renderer, surface);
+  } else {
+    SDL_Surface* const converted = ::SDL_ConvertSurfaceFormat(surface, format, 0);
+    if (!converted) return 0;
+    texture = ::SDL_CreateTextureFromSurface(renderer, converted);
+    ::SDL_FreeSurface(converted);
+  }
+  return texture ? layer().Register(texture, renderer) : 0;
+}
+
+TSdlTextureID createTexture(std::uint32_t format, std::int32_t access, std::int32_t w, std::int32_t h) {
+  if (ShouldFail(Call::CreateTexture)) return 0;
+  SDL_Renderer* const renderer = currentRenderer();
+  if (!renderer) return 0;
+  if (format == 0) {
+    // Format 0 lets the renderer choose: its first, preferred texture format.
+    SDL_RendererInfo info{};
+    format = (::SDL_GetRendererInfo(renderer, &info) == 0 && info.num_texture_formats > 0)
+                 ? info.texture_formats[0]
+                 : SDL_PIXELFORMAT_ARGB8888;
+  }
+  SDL_Texture* const texture = ::SDL_CreateTexture(renderer, format, access, w, h);
+  return texture ? layer().Register(texture, renderer) : 0;
+}
+
+const SDL_Rect* asSdlRect(PSdlRect rect) {
+  static_assert(sizeof(TRect) == sizeof(SDL_Rect));
+  return reinterpret_cast<const SDL_Rect*>(rect);
+}
+
+}  // namespace
+
+// Lets the layer's free functions reach a handle's id.
+struct TextureAccess {
+  static TSdlTextureID Id(const TSdlTexture& texture) { return texture.FId; }
+  static TSdlTexture Make(TSdlTextureID id) { return TSdlTexture(id); }
+};
+
+TSdlTexture TSdlTexture::Create(std::uint32_t format, std::int32_t access, std::int32_t w, std::int32_t h) {
+  return TSdlTexture(createTexture(format, access, w, h));
+}
+
+TSdlTexture TSdlTexture::Create(std::uint32_t format, PSdlSurface surface) {
+  const TSdlTextureID id = createTextureFromSurface(format, surface);
+  if (id == 0) throw EBadHandle(::SDL_GetError());
+  return TSdlTexture(id);
+}
+
+void TSdlTexture::Free() {
+  if (FId == 0) return;
+  auto& textures = layer().textures;
+  if (const auto found = textures.find(FId); found != textures.end()) {
+    ::SDL_DestroyTexture(found->second.texture);
+    textures.erase(found);
+  }
+  FId = 0;
+}
+
+TSdlWindowId SDL_CreateWindowFrom(std::uintptr_t nativeWindow) {
+  if (ShouldFail(Call::CreateWindowFrom)) return 0;
+  SDL_Window* const window = ::SDL_CreateWindowFrom(reinterpret_cast<const void*>(nativeWindow));
+  return window ? ::SDL_GetWindowID(window) : 0;
+}
+
+void SDL_ShowWindow(TSdlWindowId window) {
+  if (SDL_Window* const sdlWindow = ::SDL_GetWindowFromID(window)) ::SDL_ShowWindow(sdlWindow);
+}
+
+TSdlWindowFlags SDL_GetWindowFlags(TSdlWindowId window) {
+  SDL_Window* const sdlWindow = ::SDL_GetWindowFromID(window);
+  return sdlWindow ? ::SDL_GetWindowFlags(sdlWindow) : 0;
+}
+
+void SDL_DestroyWindow(TSdlWindowId window) {
+  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  if (!sdlWindow) return;
+  SDL_DestroyRenderer(window);
+  ::SDL_DestroyWindow(sdlWindow);
+}
+
+int SDL_GetNumRenderDrivers() {
+  if (const auto& faked = seam::FakedDrivers()) return static_cast<int>(faked->size());
+  return ::SDL_GetNumRenderDrivers();
+}
+
+int SDL_GetRenderDriverInfo(int index, TSdlRendererInfo* info) {
+  if (!info) return ::SDL_SetError("Parameter 'info' is invalid");
+  *info = TSdlRendererInfo{};
+  if (const auto& faked = seam::FakedDrivers()) {
+    if (index < 0 || index >= static_cast<int>(faked->size())) return ::SDL_SetError("index must be in the range of 0 - %d", static_cast<int>(faked->size()) - 1);
+    info->name = (*faked)[static_cast<std::size_t>(index)];
+    return 0;
+  }
+  SDL_RendererInfo sdlInfo{};
+  if (::SDL_GetRenderDriverInfo(index, &sdlInfo) != 0) return -1;
+  info->name = sdlInfo.name;
+  info->flags = sdlInfo.flags;
+  info->num_texture_formats = sdlInfo.num_texture_formats;
+  std::memcpy(info->texture_formats, sdlInfo.texture_formats, sizeof info->texture_formats);
+  info->max_texture_width = sdlInfo.max_texture_width;
+  info->max_texture_height = sdlInfo.max_texture_height;
+  return 0;
+}
+
+int SDL_CreateRenderer(TSdlWindowId window, int index, std::uint32_t flags) {
+  if (ShouldFail(Call::CreateRenderer)) return -1;
+  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  if (!sdlWindow) return ::SDL_SetError("Invalid window");
+  if (::SDL_GetRenderer(sdlWindow)) return ::SDL_SetError("Renderer already associated with window");
+  const Uint32 sdlFlags = (flags & SDL_RENDERER_ACCELERATED) ? ::SDL_RENDERER_ACCELERATED : 0;
+  SDL_Renderer* const renderer = ::SDL_CreateRenderer(sdlWindow, index, sdlFlags);
+  if (!renderer) return -1;
+  // A new renderer is the current one, as if its window had been selected.
+  layer().current = renderer;
+  return 0;
+}
+
+int SDL_SelectRenderer(TSdlWindowId window) {
+  Layer& state = layer();
+  if (ShouldFail(Call::SelectRenderer)) {
+    state.current = nullptr;
+    return -1;
+  }
+  state.current = rendererOf(window);
+  if (!state.current) {
+    ::SDL_SetError(window == 0 ? "Invalid window" : "Invalid renderer");
+    return -1;
+  }
+  return 0;
+}
+
+void SDL_DestroyRenderer(TSdlWindowId window) {
+  SDL_Renderer* const renderer = rendererOf(window);
+  if (!renderer) return;
+  layer().ForgetRenderer(renderer);
+  ::SDL_DestroyRenderer(renderer);
+}
+
+int SDL_SetRenderDrawColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+  if (ShouldFail(Call::SetRenderDrawColor)) return -1;
+  SDL_Renderer* const renderer = currentRenderer();
+  return renderer ? ::SDL_SetRenderDrawColor(renderer, r, g, b, a) : -1;
+}
+
+int SDL_RenderDrawRect(PSdlRect rect) {
+  if (ShouldFail(Call::RenderDrawRect)) return -1;
+  SDL_Renderer* const renderer = currentRenderer();
+  return renderer ? ::SDL_RenderFillRect(renderer, asSdlRect(rect)) : -1;
+}
+
+int SDL_RenderDrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  if (ShouldFail(Call::RenderDrawLine)) return -1;
+  SDL_Renderer* const renderer = currentRenderer();
+  return renderer ? ::SDL_RenderDrawLine(renderer, x1, y1, x2, y2) : -1;
+}
+
+int SDL_RenderCopy(const TSdlTexture& texture, PSdlRect src, PSdlRect dst) {
+  if (ShouldFail(Call::RenderCopy)) return -1;
+  SDL_Renderer* const renderer = currentRenderer();
+  if (!renderer) return -1;
+  const auto& textures = layer().textures;
+  const auto found = textures.find(texture.FId);
+  if (found == textures.end()) return ::SDL_SetError("Invalid texture");
+  return ::SDL_RenderCopy(renderer, found->second.texture, asSdlRect(src), asSdlRect(dst));
+}
+
+void SDL_RenderPresent() {
+  if (SDL_Renderer* const renderer = currentRenderer()) ::SDL_RenderPresent(renderer);
+}
+
+int FindRenderDriver(const std::string& name) {
+  const int count = SDL_GetNumRenderDrivers();
+  for (int i = 0; i < count; ++i) {
+    TSdlRendererInfo info;
+    SDL_GetRenderDriverInfo(i, &info);
+    // A driver without a name compares as the empty name.
+    if (std::string(info.name ? info.name : "") == name) return i;
+  }
+  return -1;
+}
+
+std::string CurrentRendererName() {
+  SDL_RendererInfo info{};
+  if (!layer().current || ::SDL_GetRendererInfo(layer().current, &info) != 0 || !info.name) return "";
+  return info.name;
+}
+
+std::vector<std::uint32_t> ReadPixels(const TRect& area) {
+  SDL_Renderer* const renderer = currentRenderer();
+  if (!renderer || area.Right <= 0 || area.Bottom <= 0) return {};
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(area.Right) * static_cast<std::size_t>(area.Bottom));
+  if (::SDL_RenderReadPixels(renderer, asSdlRect(&area), SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             area.Right * static_cast<int>(sizeof(std::uint32_t))) != 0)
+    return {};
+  return pixels;
+}
+
+}  // namespace sdl

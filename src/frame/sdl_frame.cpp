@@ -1,0 +1,136 @@
+#include "sdl_frame.h"
+
+#include <cstdio>
+#include <string>
+
+#include "binding/sdl.h"
+#include "toolkit/debug_output.h"
+#include "toolkit/exceptions.h"
+#include "toolkit/x_errors.h"
+
+using namespace sdl;
+
+namespace {
+
+// The video sub-system is started by the first frame that gets a native window and stopped
+// when the program ends, after every frame is gone.
+struct VideoSubsystemShutdown {
+  ~VideoSubsystemShutdown() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == SDL_INIT_VIDEO) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+} videoSubsystemShutdown;
+
+// 1000 / rate, rounded to the nearest integer with exact halves going to the even neighbour.
+unsigned IntervalFor(unsigned rate) {
+  const unsigned quotient = 1000 / rate;
+  const unsigned twiceRemainder = 2 * (1000 % rate);
+  if (twiceRemainder > rate || (twiceRemainder == rate && quotient % 2 == 1)) return quotient + 1;
+  return quotient;
+}
+
+}  // namespace
+
+TSdlFrame::TSdlFrame(QWidget* AOwner) : tk::TCustomControl(AOwner), FTimer(std::make_unique<tk::TTimer>()) {
+  FTimer->SetInterval(100);
+  AttachTimerHandler();
+  FRendererType = rtOpenGL;
+  SetControlStyle(tk::csCaptureMouse | tk::csClickEvents | tk::csOpaque | tk::csDoubleClicks | tk::csGestures);
+}
+
+TSdlFrame::~TSdlFrame() {
+  MarkDestroying();
+  BeforeDestruction();
+  // The toolkit destroys the native window after this destructor; an SDL window left on a
+  // vanished native window would fail at the next SDL call, so the SDL side goes first.
+  ReleaseSdlWindow();
+}
+
+void TSdlFrame::AttachTimerHandler() {
+  FTimer->SetOnTimer([this](tk::TObject* sender) { TimerTick(sender); });
+}
+
+void TSdlFrame::CreateWnd() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != SDL_INIT_VIDEO) {
+    tk::InstallXErrorHandler();
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  CreateSdlWindow();
+  // A new window gets the tick handler back, so Active and Framerate work again after re-creation.
+  AttachTimerHandler();
+}
+
+bool TSdlFrame::CreateSdlWindow() {
+  if (FWindowID == 0) FWindowID = SDL_CreateWindowFrom(static_cast<std::uintptr_t>(internalWinId()));
+  if (FWindowID == 0) tk::OutputDebugString(SDL_GetError());
+  return FWindowID != 0;
+}
+
+bool TSdlFrame::InitRenderer() {
+  if (SDL_SelectRenderer(FWindowID) == 0) return true;
+  if (FRendererType == rtOpenGL) {
+    // On X11 the window's visual is fixed when it is created and SDL chooses a matching GLX
+    // configuration itself; what is left to prepare is the native window, which asking for
+    // its handle creates (and with it the SDL window) when it does not exist yet.
+    Handle();
+  }
+  const int index = FindRenderDriver(RendererDriverNames[FRendererType]);
+  const TSdlWindowId window = FWindowID;
+  if (SDL_CreateRenderer(window, index, SDL_RENDERER_PRESENTFLIP3 | SDL_RENDERER_ACCELERATED) != 0) {
+    tk::OutputDebugString(std::string("SDL_CreateRenderer failed: ") + SDL_GetError());
+  } else {
+    SDL_ShowWindow(window);
+    TK_ASSERT(SDL_SetRenderDrawColor(0, 0, 0, 255) == 0);
+    FFlags = SDL_GetWindowFlags(window);
+    FBuffer = TSdlTexture::Create(0, SDL_TEXTUREACCESS_STREAMING, width(), height());
+    FRenderer = true;
+    if (const tk::TNotifyEvent handler = OnAvailable) handler(this);
+  }
+  return SDL_SelectRenderer(FWindowID) == 0;
+}
+
+void TSdlFrame::Paint() {
+  if (SDL_SelectRenderer(FWindowID) == -1) InitRenderer();
+  SDL_RenderPresent();
+}
+
+void TSdlFrame::SetFramerate(std::uint16_t Value) {
+  const std::uint16_t rate = std::min<std::uint16_t>(Value, 100);
+  FFramerate = rate;
+  if (rate == 0) {
+    SetActive(false);
+  } else {
+    FTimer->SetInterval(IntervalFor(rate));
+  }
+}
+
+void TSdlFrame::SetActive(bool Value) {
+  FActive = Value;
+  FTimer->SetEnabled(Value);
+}
+
+void TSdlFrame::TimerTick(tk::TObject*) {
+  if (Destroying()) {
+    FTimer->SetEnabled(false);
+    return;
+  }
+  if (const tk::TNotifyEvent handler = OnTimer) handler(this);
+}
+
+void TSdlFrame::ReleaseSdlWindow() {
+  FBuffer.Free();
+  SDL_DestroyRenderer(FWindowID);
+  SDL_DestroyWindow(FWindowID);
+  FWindowID = 0;
+  FFlags = 0;
+}
+
+void TSdlFrame::DestroyWnd() {
+  FTimer->SetOnTimer(nullptr);
+  ReleaseSdlWindow();
+  SetFramerate(0);
+}
+
+void TSdlFrame::BeforeDestruction() {
+  FTimer->SetEnabled(false);
+  FTimer->SetOnTimer(nullptr);
+}

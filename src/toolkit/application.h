@@ -1,0 +1,52 @@
+#pragma once
+// The application object: owns Qt's application, runs the message loop, and shows the default
+// exception report for every exception that escapes an event handler, a paint or a timer tick.
+#include <QApplication>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tk {
+
+class TApplication {
+ public:
+  TApplication(int& argc, char** argv);
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  void Initialize() {}
+  // There is one top-level window per form here, each with its own taskbar entry.
+  bool MainFormOnTaskbar = false;
+
+  // The executable's file name up to its first ".", all but the first character in lower case.
+  const std::string& Title() const { return FTitle; }
+  void SetTitle(std::string title) { FTitle = std::move(title); }
+
+  // Shows the main form and runs the message loop until the last window closes.
+  int Run(QWidget& mainForm);
+
+  // Drops EAbort; shows any other exception in the report. While a report is showing, further
+  // exceptions go to the debug output instead of stacking up reports.
+  void HandleException(std::exception_ptr error);
+
+  // How a report is shown: a modal error box by default. Tests may replace it.
+  using ReportFunction = std::function<void(const std::string& title, const std::string& text)>;
+  ReportFunction SetReport(ReportFunction report);
+
+  // The text the report shows for an exception message (the "." rule).
+  static std::string ReportText(const std::string& message);
+
+ private:
+  std::unique_ptr<QApplication> FQt;
+  std::string FTitle;
+  ReportFunction FReport;
+  bool FReporting = false;
+};
+
+// The program's application object, while one exists.
+extern TApplication* Application;
+
+}  // namespace tk

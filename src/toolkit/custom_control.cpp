@@ -1,0 +1,149 @@
+#include "custom_control.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <xcb/xcb.h>
+
+#include "guard.h"
+
+namespace tk {
+namespace {
+
+TMouseButton buttonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::RightButton: return TMouseButton::mbRight;
+    case Qt::MiddleButton: return TMouseButton::mbMiddle;
+    default: return TMouseButton::mbLeft;
+  }
+}
+
+TShiftState shiftOf(Qt::KeyboardModifiers modifiers) {
+  return {modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::AltModifier),
+          modifiers.testFlag(Qt::ControlModifier)};
+}
+
+// Makes sure the X server has carried out the toolkit's requests so far, so that another
+// connection (SDL's) can use a window the toolkit has just created.
+void syncWindowSystem() {
+  if (auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+    xcb_connection_t* const connection = x11->connection();
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  }
+}
+
+}  // namespace
+
+TCustomControl::TCustomControl(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_NativeWindow);
+  setAttribute(Qt::WA_PaintOnScreen);
+  setAttribute(Qt::WA_DontCreateNativeAncestors);
+  SetControlStyle(FControlStyle);
+}
+
+TCustomControl::~TCustomControl() { FDestroying = true; }
+
+void TCustomControl::SetControlStyle(TControlStyle style) {
+  FControlStyle = style;
+  const bool opaque = style & csOpaque;
+  setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+  setAttribute(Qt::WA_NoSystemBackground, opaque);
+  setAttribute(Qt::WA_AcceptTouchEvents, (style & csGestures) != 0);
+}
+
+std::uintptr_t TCustomControl::Handle() {
+  const WId id = winId();  // creates the native window when needed
+  if (!FHookedWindow) WindowCreated();
+  return static_cast<std::uintptr_t>(id);
+}
+
+bool TCustomControl::HandleAllocated() const { return internalWinId() != 0; }
+
+void TCustomControl::RecreateWnd() {
+  DestroyHandle();
+  Handle();
+}
+
+void TCustomControl::WindowCreated() {
+  FHookedWindow = true;
+  syncWindowSystem();
+  Guarded([this] { CreateWnd(); });
+}
+
+void TCustomControl::DestroyHandle() {
+  if (!HandleAllocated()) return;
+  if (FHookedWindow) {
+    FHookedWindow = false;
+    Guarded([this] { DestroyWnd(); });
+  }
+  destroy(true, true);
+}
+
+bool TCustomControl::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::WinIdChange:
+      // The toolkit created a native window (or lost one without asking us first).
+      if (internalWinId() != 0) {
+        if (!FHookedWindow) WindowCreated();
+      } else if (FHookedWindow && !FDestroying) {
+        FHookedWindow = false;
+        Guarded([this] { DestroyWnd(); });
+      }
+      break;
+    case QEvent::ParentAboutToChange:
+      // Changing parent re-creates the native window: it is destroyed here and created
+      // again when the control is shown on its new parent.
+      if (!FDestroying) DestroyHandle();
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(event);
+}
+
+void TCustomControl::paintEvent(QPaintEvent*) {
+  try {
+    Paint();
+  } catch (...) {
+    HandleExceptionLater(std::current_exception());
+  }
+}
+
+void TCustomControl::mousePressEvent(QMouseEvent* event) {
+  FClickPending = event->button() == Qt::LeftButton;
+  Guarded([&] {
+    if (OnMouseDown) {
+      const QPoint at = event->position().toPoint();
+      OnMouseDown(this, buttonOf(event->button()), shiftOf(event->modifiers()), at.x(), at.y());
+    }
+  });
+}
+
+void TCustomControl::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click = FClickPending && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  FClickPending = false;
+  Guarded([&] {
+    if (OnMouseUp) {
+      const QPoint at = event->position().toPoint();
+      OnMouseUp(this, buttonOf(event->button()), shiftOf(event->modifiers()), at.x(), at.y());
+    }
+    if (click && (FControlStyle & csClickEvents) && OnClick) OnClick(this);
+  });
+}
+
+void TCustomControl::mouseDoubleClickEvent(QMouseEvent* event) {
+  Guarded([&] {
+    if ((FControlStyle & csDoubleClicks) && OnDblClick) OnDblClick(this);
+  });
+  mousePressEvent(event);
+}
+
+void TCustomControl::mouseMoveEvent(QMouseEvent* event) {
+  Guarded([&] {
+    if (OnMouseMove) {
+      const QPoint at = event->position().toPoint();
+      OnMouseMove(this, shiftOf(event->modifiers()), at.x(), at.y());
+    }
+  });
+}
+
+}  // namespace tk

@@ -1,0 +1,157 @@
+#include "x11_probe.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace xprobe {
+namespace {
+
+std::string titleOf(::Display* display, Window window) {
+  std::string title;
+  XTextProperty property{};
+  const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
+  if (XGetTextProperty(display, window, &property, netWmName) && property.value) {
+    title.assign(reinterpret_cast<const char*>(property.value), property.nitems);
+    XFree(property.value);
+  } else if (XGetWMName(display, window, &property) && property.value) {
+    title.assign(reinterpret_cast<const char*>(property.value), property.nitems);
+    XFree(property.value);
+  }
+  return title;
+}
+
+std::optional<Window> findViewable(::Display* display, Window root, const std::string& title) {
+  Window rootReturn = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return std::nullopt;
+  std::optional<Window> found;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+        titleOf(display, children[i]) == title)
+      found = children[i];
+    if (!found) found = findViewable(display, children[i], title);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+int ignoreErrors(::Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+Display::Display() : FDisplay(XOpenDisplay(nullptr)) {
+  if (!FDisplay) throw std::runtime_error("cannot open the X display");
+}
+
+Display::~Display() { XCloseDisplay(FDisplay); }
+
+std::optional<unsigned long> Display::WaitForWindow(const std::string& title, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  // Windows come and go while the tree is walked; their errors mean nothing here.
+  auto* const previous = XSetErrorHandler(ignoreErrors);
+  std::optional<unsigned long> found;
+  while (!(found = findViewable(FDisplay, DefaultRootWindow(FDisplay), title)) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  XSync(FDisplay, False);
+  XSetErrorHandler(previous);
+  return found;
+}
+
+bool Display::Exists(unsigned long window) {
+  auto* const previous = XSetErrorHandler(ignoreErrors);
+  XWindowAttributes attributes{};
+  const bool exists = XGetWindowAttributes(FDisplay, window, &attributes) != 0;
+  XSync(FDisplay, False);
+  XSetErrorHandler(previous);
+  return exists;
+}
+
+Geometry Display::GeometryOf(unsigned long window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(FDisplay, window, &attributes);
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(FDisplay, window, DefaultRootWindow(FDisplay), 0, 0, &x, &y, &child);
+  return {x, y, attributes.width, attributes.height};
+}
+
+QImage Display::Grab(unsigned long window) {
+  const Geometry g = GeometryOf(window);
+  // Read from the root window, so the picture is what the screen shows there.
+  XImage* const image = XGetImage(FDisplay, DefaultRootWindow(FDisplay), g.x, g.y, static_cast<unsigned>(g.width),
+                                  static_cast<unsigned>(g.height), AllPlanes, ZPixmap);
+  if (!image) return {};
+  QImage result(g.width, g.height, QImage::Format_RGB32);
+  for (int y = 0; y < g.height; ++y)
+    for (int x = 0; x < g.width; ++x) result.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xff000000u);
+  XDestroyImage(image);
+  return result;
+}
+
+void Display::Close(unsigned long window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(FDisplay, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(FDisplay, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(FDisplay, window, False, NoEventMask, &event);
+  XSync(FDisplay, False);
+}
+
+bool Display::HasProperty(unsigned long window, const char* property) {
+  int count = 0;
+  Atom* const atoms = XListProperties(FDisplay, window, &count);
+  const Atom wanted = XInternAtom(FDisplay, property, False);
+  bool found = false;
+  for (int i = 0; i < count; ++i) found = found || atoms[i] == wanted;
+  if (atoms) XFree(atoms);
+  return found;
+}
+
+void Display::Click(int screenX, int screenY) {
+  XTestFakeMotionEvent(FDisplay, -1, screenX, screenY, CurrentTime);
+  XTestFakeButtonEvent(FDisplay, 1, True, CurrentTime);
+  XTestFakeButtonEvent(FDisplay, 1, False, CurrentTime);
+  XSync(FDisplay, False);
+}
+
+void Display::Key(const std::string& keysym, bool alt) {
+  const KeyCode altCode = XKeysymToKeycode(FDisplay, XK_Alt_L);
+  const KeyCode code = XKeysymToKeycode(FDisplay, XStringToKeysym(keysym.c_str()));
+  if (alt) XTestFakeKeyEvent(FDisplay, altCode, True, CurrentTime);
+  XTestFakeKeyEvent(FDisplay, code, True, CurrentTime);
+  XTestFakeKeyEvent(FDisplay, code, False, CurrentTime);
+  if (alt) XTestFakeKeyEvent(FDisplay, altCode, False, CurrentTime);
+  XSync(FDisplay, False);
+}
+
+void Display::Type(const std::string& text) {
+  const KeyCode shift = XKeysymToKeycode(FDisplay, XK_Shift_L);
+  for (const char c : text) {
+    const KeySym sym = static_cast<unsigned char>(c);  // Latin-1 characters are their own keysyms
+    const KeyCode code = XKeysymToKeycode(FDisplay, sym);
+    if (code == 0) continue;
+    const bool shifted = XkbKeycodeToKeysym(FDisplay, code, 0, 0) != sym;
+    if (shifted) XTestFakeKeyEvent(FDisplay, shift, True, CurrentTime);
+    XTestFakeKeyEvent(FDisplay, code, True, CurrentTime);
+    XTestFakeKeyEvent(FDisplay, code, False, CurrentTime);
+    if (shifted) XTestFakeKeyEvent(FDisplay, shift, False, CurrentTime);
+  }
+  XSync(FDisplay, False);
+}
+
+void Display::Sync() { XSync(FDisplay, False); }
+
+}  // namespace xprobe

@@ -1,0 +1,46 @@
+#pragma once
+// Looks at and drives real X windows from outside the toolkit, as a user or a window manager
+// would: find a window by its title, read its pixels, close it, press keys, click.
+#include <QImage>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct _XDisplay;
+
+namespace xprobe {
+
+struct Geometry {
+  int x = 0, y = 0, width = 0, height = 0;  // x, y: position on the screen
+};
+
+class Display {
+ public:
+  Display();  // opens $DISPLAY; throws std::runtime_error when it cannot
+  ~Display();
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+
+  // The first viewable window titled `title`, waiting up to `seconds`.
+  std::optional<unsigned long> WaitForWindow(const std::string& title, double seconds);
+  bool Exists(unsigned long window);
+  Geometry GeometryOf(unsigned long window);
+  // What the screen shows in the window's area.
+  QImage Grab(unsigned long window);
+  // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
+  void Close(unsigned long window);
+  // Text of a window property (UTF-8 string or atom list names), empty when absent.
+  bool HasProperty(unsigned long window, const char* property);
+
+  // Synthetic input through the XTest extension.
+  void Click(int screenX, int screenY);
+  void Key(const std::string& keysym, bool alt = false);
+  void Type(const std::string& text);
+  void Sync();
+
+ private:
+  ::_XDisplay* FDisplay;
+};
+
+}  // namespace xprobe
