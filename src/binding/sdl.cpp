@@ -7,7 +7,7 @@ namespace sdl {
 std::uint32_t SDL_WasInit(std::uint32_t flags) { return ::SDL_WasInit(flags); }
 
 int SDL_InitSubSystem(std::uint32_t flags) {
-  if (flags & SDL_INIT_VIDEO) {
+  if (flags & SDL_VIDEO_SUBSYSTEM) {
     // SDL lives inside someone else's program here: it must not take over process signals,
     // and the software renderer must draw straight to the window, not through a hidden
     // OpenGL renderer. Wrapped windows are made OpenGL-capable so the "opengl" driver can
@@ -18,7 +18,7 @@ int SDL_InitSubSystem(std::uint32_t flags) {
     ::SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
   }
   const int result = ::SDL_InitSubSystem(flags);
-  if (result == 0 && (flags & SDL_INIT_VIDEO)) {
+  if (result == 0 && (flags & SDL_VIDEO_SUBSYSTEM)) {
     // With drop events disabled SDL registers no drag-and-drop on the windows it wraps,
     // which belong to the toolkit.
     ::SDL_EventState(SDL_DROPFILE, SDL_DISABLE);

@@ -4,8 +4,8 @@
 
 namespace sdl {
 
-// The video sub-system flag; SDL 2 uses the same value as the older generation.
-inline constexpr std::uint32_t SDL_INIT_VIDEO = 0x20;
+// The video sub-system flag (SDL 2 uses the same value as the older generation).
+inline constexpr std::uint32_t SDL_VIDEO_SUBSYSTEM = 0x20;
 
 std::uint32_t SDL_WasInit(std::uint32_t flags);
 int SDL_InitSubSystem(std::uint32_t flags);

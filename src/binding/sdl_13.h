@@ -34,8 +34,8 @@ using PSdlSurface = SDL_Surface*;
 inline constexpr std::uint32_t SDL_RENDERER_PRESENTFLIP3 = 0x08;
 inline constexpr std::uint32_t SDL_RENDERER_ACCELERATED = 0x40;
 
-inline constexpr std::int32_t SDL_TEXTUREACCESS_STATIC = 0;
-inline constexpr std::int32_t SDL_TEXTUREACCESS_STREAMING = 1;
+inline constexpr std::int32_t TEXTUREACCESS_STATIC = 0;
+inline constexpr std::int32_t TEXTUREACCESS_STREAMING = 1;
 
 // Raised for SDL failures; the message is SDL's error text or a fixed text.
 class EBadHandle : public std::runtime_error {

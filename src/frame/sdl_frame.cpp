@@ -16,7 +16,7 @@ namespace {
 // when the program ends, after every frame is gone.
 struct VideoSubsystemShutdown {
   ~VideoSubsystemShutdown() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == SDL_INIT_VIDEO) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_VIDEO_SUBSYSTEM) == SDL_VIDEO_SUBSYSTEM) SDL_QuitSubSystem(SDL_VIDEO_SUBSYSTEM);
   }
 } videoSubsystemShutdown;
 
@@ -50,9 +50,9 @@ void TSdlFrame::AttachTimerHandler() {
 }
 
 void TSdlFrame::CreateWnd() {
-  if (SDL_WasInit(SDL_INIT_VIDEO) != SDL_INIT_VIDEO) {
+  if (SDL_WasInit(SDL_VIDEO_SUBSYSTEM) != SDL_VIDEO_SUBSYSTEM) {
     tk::InstallXErrorHandler();
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_InitSubSystem(SDL_VIDEO_SUBSYSTEM);
   }
   CreateSdlWindow();
   // A new window gets the tick handler back, so Active and Framerate work again after re-creation.
@@ -81,7 +81,7 @@ bool TSdlFrame::InitRenderer() {
     SDL_ShowWindow(window);
     TK_ASSERT(SDL_SetRenderDrawColor(0, 0, 0, 255) == 0);
     FFlags = SDL_GetWindowFlags(window);
-    FBuffer = TSdlTexture::Create(0, SDL_TEXTUREACCESS_STREAMING, width(), height());
+    FBuffer = TSdlTexture::Create(0, TEXTUREACCESS_STREAMING, width(), height());
     FRenderer = true;
     if (const tk::TNotifyEvent handler = OnAvailable) handler(this);
   }

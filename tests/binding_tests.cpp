@@ -1,0 +1,161 @@
+// The SDL layer against real SDL 2: driver lookup, texture ids, the seam.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "binding/sdl.h"
+#include "binding/sdl_13.h"
+#include "binding/sdl_seam.h"
+
+using sdl::EBadHandle;
+using sdl::TSdlRendererInfo;
+using sdl::TSdlTexture;
+using sdl::TSdlWindowId;
+namespace seam = sdl::seam;
+
+namespace {
+
+class BindingTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(sdl::SDL_InitSubSystem(sdl::SDL_VIDEO_SUBSYSTEM), 0) << sdl::SDL_GetError(); }
+  void TearDown() override { seam::Reset(); }
+
+  // A real SDL window with a software renderer, named by its id.
+  TSdlWindowId MakeWindowWithRenderer() {
+    SDL_Window* const window = ::SDL_CreateWindow("binding", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+    EXPECT_NE(window, nullptr) << sdl::SDL_GetError();
+    const TSdlWindowId id = ::SDL_GetWindowID(window);
+    EXPECT_EQ(sdl::SDL_CreateRenderer(id, sdl::FindRenderDriver("software"), 0), 0) << sdl::SDL_GetError();
+    return id;
+  }
+};
+
+TEST_F(BindingTest, FindRenderDriverMatchesRealNamesExactly) {
+  const int software = sdl::FindRenderDriver("software");
+  ASSERT_GE(software, 0);
+  TSdlRendererInfo info;
+  ASSERT_EQ(sdl::SDL_GetRenderDriverInfo(software, &info), 0);
+  EXPECT_STREQ(info.name, "software");
+
+  EXPECT_GE(sdl::FindRenderDriver("opengl"), 0);
+  EXPECT_EQ(sdl::FindRenderDriver("OpenGL"), -1) << "the comparison is case-sensitive";
+  EXPECT_EQ(sdl::FindRenderDriver("opengl "), -1) << "the whole name must match";
+  EXPECT_EQ(sdl::FindRenderDriver(""), -1);
+  EXPECT_EQ(sdl::FindRenderDriver("d3d"), -1);
+  EXPECT_EQ(sdl::FindRenderDriver("gdi"), -1);
+}
+
+TEST_F(BindingTest, FindRenderDriverOverAMadeUpDriverList) {
+  struct Case {
+    std::vector<const char*> drivers;
+    std::string name;
+    int expected;
+  };
+  const Case cases[] = {
+      {{"opengl", "software", "software"}, "software", 1},  // duplicates: the lower index
+      {{"opengl", nullptr, "software"}, "", 1},             // a missing name is the empty name
+      {{"opengl", nullptr, "software"}, "software", 2},
+      {{}, "software", -1},                                  // no drivers at all
+      {{"opengl"}, "software", -1},
+  };
+  for (const Case& c : cases) {
+    seam::FakeRenderDrivers(c.drivers);
+    EXPECT_EQ(sdl::FindRenderDriver(c.name), c.expected) << "looking up \"" << c.name << "\"";
+  }
+}
+
+TEST_F(BindingTest, SelectRendererFailsForAWindowWithoutRendererAndClearsTheCurrentOne) {
+  const TSdlWindowId withRenderer = MakeWindowWithRenderer();
+  SDL_Window* const bare = ::SDL_CreateWindow("bare", 0, 0, 8, 8, SDL_WINDOW_HIDDEN);
+  ASSERT_EQ(sdl::SDL_SelectRenderer(withRenderer), 0);
+  EXPECT_EQ(sdl::SDL_SelectRenderer(::SDL_GetWindowID(bare)), -1);
+  EXPECT_EQ(sdl::SDL_SelectRenderer(0), -1);
+  EXPECT_NE(sdl::SDL_SetRenderDrawColor(1, 2, 3, 255), 0) << "nothing may draw on the last renderer by accident";
+  ::SDL_DestroyWindow(bare);
+  sdl::SDL_DestroyWindow(withRenderer);
+}
+
+TEST_F(BindingTest, DrawRectFillsTheRectangleReadAsOriginAndSize) {
+  const TSdlWindowId window = MakeWindowWithRenderer();
+  ASSERT_EQ(sdl::SDL_SelectRenderer(window), 0);
+  ASSERT_EQ(sdl::SDL_SetRenderDrawColor(0, 0, 0, 255), 0);
+  ASSERT_EQ(sdl::SDL_RenderDrawRect(nullptr), 0);
+  const TRect region{10, 20, 30, 15};  // x 10, y 20, 30 wide, 15 high
+  ASSERT_EQ(sdl::SDL_SetRenderDrawColor(255, 0, 0, 255), 0);
+  ASSERT_EQ(sdl::SDL_RenderDrawRect(&region), 0);
+  const auto pixels = sdl::ReadPixels(TRect{0, 0, 64, 48});
+  ASSERT_EQ(pixels.size(), 64u * 48u);
+  const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * 64 + x)] & 0xffffffu; };
+  EXPECT_EQ(at(10, 20), 0xff0000u);
+  EXPECT_EQ(at(39, 34), 0xff0000u);
+  EXPECT_EQ(at(40, 34), 0u);
+  EXPECT_EQ(at(39, 35), 0u);
+  EXPECT_EQ(at(9, 20), 0u);
+  sdl::SDL_DestroyWindow(window);
+}
+
+TEST_F(BindingTest, TexturesOfADestroyedRendererNoLongerNameAnything) {
+  const TSdlWindowId window = MakeWindowWithRenderer();
+  ASSERT_EQ(sdl::SDL_SelectRenderer(window), 0);
+  SDL_Surface* const surface = ::SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  TSdlTexture texture = TSdlTexture::Create(0, surface);
+  ::SDL_FreeSurface(surface);
+  EXPECT_FALSE(texture.IsEmpty());
+  EXPECT_EQ(sdl::SDL_RenderCopy(texture, nullptr, nullptr), 0);
+
+  sdl::SDL_DestroyRenderer(window);
+  ASSERT_EQ(sdl::SDL_CreateRenderer(window, sdl::FindRenderDriver("software"), 0), 0);
+  EXPECT_EQ(sdl::SDL_SelectRenderer(window), 0);
+  EXPECT_NE(sdl::SDL_RenderCopy(texture, nullptr, nullptr), 0);
+  EXPECT_STREQ(sdl::SDL_GetError(), "Invalid texture");
+  texture.Free();  // a stale id is forgotten without touching SDL
+  EXPECT_TRUE(texture.IsEmpty());
+  sdl::SDL_DestroyWindow(window);
+}
+
+TEST_F(BindingTest, FreeDestroysOnceAndCopiesNameTheSameTexture) {
+  const TSdlWindowId window = MakeWindowWithRenderer();
+  ASSERT_EQ(sdl::SDL_SelectRenderer(window), 0);
+  TSdlTexture texture = TSdlTexture::Create(0, sdl::TEXTUREACCESS_STREAMING, 8, 8);
+  ASSERT_FALSE(texture.IsEmpty());
+  TSdlTexture copy = texture;
+  EXPECT_EQ(copy, texture);
+  texture.Free();
+  texture.Free();  // second time: nothing
+  EXPECT_TRUE(texture.IsEmpty());
+  EXPECT_NE(sdl::SDL_RenderCopy(copy, nullptr, nullptr), 0) << "the copy named the texture that is gone";
+  TSdlTexture none;
+  none.Free();
+  EXPECT_TRUE(none.IsEmpty());
+  sdl::SDL_DestroyWindow(window);
+}
+
+TEST_F(BindingTest, CreateFromSurfaceRaisesWithSdlsTextAndTheSeamFailsOneCall) {
+  const TSdlWindowId window = MakeWindowWithRenderer();
+  ASSERT_EQ(sdl::SDL_SelectRenderer(window), 0);
+  try {
+    TSdlTexture::Create(0, nullptr);
+    FAIL() << "no surface must raise";
+  } catch (const EBadHandle& e) {
+    EXPECT_STREQ(e.what(), "Parameter 'surface' is invalid");
+  }
+  SDL_Surface* const surface = ::SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  seam::FailOnce(seam::Call::CreateTextureFromSurface, "refused by the test");
+  EXPECT_THROW(
+      {
+        try {
+          TSdlTexture::Create(0, surface);
+        } catch (const EBadHandle& e) {
+          EXPECT_STREQ(e.what(), "refused by the test");
+          throw;
+        }
+      },
+      EBadHandle);
+  TSdlTexture second = TSdlTexture::Create(0, surface);  // only one call failed
+  EXPECT_FALSE(second.IsEmpty());
+  second.Free();
+  ::SDL_FreeSurface(surface);
+  sdl::SDL_DestroyWindow(window);
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// The frame's window, renderer and timer lifecycle on real windows.
+
+#include <regex>
+
+#include "binding/sdl_13.h"
+#include "support/frame_fixture.h"
+#include "toolkit/debug_output.h"
+#include "x11_probe.h"
+
+using namespace std::chrono_literals;
+using testsupport::FrameTest;
+using testsupport::ProcessEventsFor;
+using testsupport::Reports;
+using testsupport::WaitUntil;
+
+namespace {
+
+// Exposes the destroying state, as a frame whose destruction has begun.
+class DestroyingFrame : public TSdlFrame {
+ public:
+  using TSdlFrame::TSdlFrame;
+  void BeginDestruction() { MarkDestroying(); }
+};
+
+TEST_F(FrameTest, ConstructionDefaults) {
+  TSdlFrame frame;
+  EXPECT_EQ(frame.RendererType(), TSdlFrame::rtOpenGL);
+  EXPECT_EQ(frame.Framerate(), 0);
+  EXPECT_FALSE(frame.Active());
+  EXPECT_FALSE(frame.Available());
+  EXPECT_EQ(frame.SdlWindow(), 0u);
+  EXPECT_EQ(frame.Textures().Count(), 0);
+  EXPECT_EQ(frame.TimerInterval(), 100u);
+  EXPECT_TRUE(frame.TimerEnabled()) << "a frame made in code ticks every 100 ms from construction";
+  EXPECT_TRUE(frame.testAttribute(Qt::WA_OpaquePaintEvent));
+  EXPECT_EQ(frame.paintEngine(), nullptr);
+}
+
+TEST_F(FrameTest, AFrameMadeInCodeTicksUntilActiveIsSetFalse) {
+  TSdlFrame frame;
+  int count = 0;
+  frame.OnTimer = [&](tk::TObject* sender) {
+    EXPECT_EQ(sender, &frame);
+    ++count;
+  };
+  frame.SetFramerate(100);
+  EXPECT_TRUE(WaitUntil([&] { return count >= 3; }));
+  frame.SetActive(false);
+  const int stopped = count;
+  ProcessEventsFor(60ms);
+  EXPECT_EQ(count, stopped);
+}
+
+TEST_F(FrameTest, SetFramerateGivesTheIntervalsRoundedHalfToEven) {
+  TSdlFrame frame;
+  const std::pair<int, unsigned> table[] = {{1, 1000}, {3, 333}, {6, 167}, {16, 62}, {24, 42},
+                                            {30, 33},  {60, 17}, {64, 16}, {80, 12}, {100, 10}};
+  for (const auto& [rate, interval] : table) {
+    frame.SetFramerate(static_cast<std::uint16_t>(rate));
+    EXPECT_EQ(frame.Framerate(), rate);
+    EXPECT_EQ(frame.TimerInterval(), interval) << "at " << rate << " frames per second";
+  }
+  frame.SetFramerate(250);
+  EXPECT_EQ(frame.Framerate(), 100);
+  EXPECT_EQ(frame.TimerInterval(), 10u);
+
+  frame.SetActive(true);
+  frame.SetFramerate(0);
+  EXPECT_EQ(frame.TimerInterval(), 10u) << "0 leaves the interval";
+  EXPECT_FALSE(frame.Active());
+  EXPECT_FALSE(frame.TimerEnabled());
+
+  frame.SetFramerate(30);
+  EXPECT_EQ(frame.TimerInterval(), 33u);
+  EXPECT_FALSE(frame.TimerEnabled()) << "a non-zero rate does not start the timer";
+  frame.SetActive(true);
+  EXPECT_TRUE(frame.TimerEnabled());
+}
+
+TEST_F(FrameTest, FirstPaintCreatesTheRendererOnceAndRaisesOnAvailableOnce) {
+  TSdlFrame* frame = AddFrame(TSdlFrame::rtSoftware);
+  ASSERT_TRUE(ShowAndPaint(frame));
+  EXPECT_NE(frame->SdlWindow(), 0u);
+  frame->repaint();
+  frame->update();
+  ProcessEventsFor(100ms);
+  EXPECT_EQ(available, 1);
+  EXPECT_NE(frame->Flags(), 0u);
+  // The first present shows the cleared renderer: black where the toolkit had its background.
+  xprobe::Display display;
+  const QImage shown = display.Grab(frame->winId());
+  EXPECT_EQ(shown.pixel(80, 60) & 0xffffffu, 0u);
+  EXPECT_EQ(NewXErrors(), 0);
+}
+
+TEST_F(FrameTest, EachRendererTypeGetsItsDriver) {
+  const std::pair<TSdlFrame::TRendererType, const char*> table[] = {
+      {TSdlFrame::rtSoftware, "software"},
+      {TSdlFrame::rtOpenGL, "opengl"},
+      // No "gdi" or "d3d" here: SDL picks the first accelerated driver.
+      {TSdlFrame::rtGDI, "opengl"},
+      {TSdlFrame::rtD3D, "opengl"},
+  };
+  int x = 0;
+  std::vector<TSdlFrame*> frames;
+  for (const auto& [type, driver] : table) {
+    frames.push_back(AddFrame(type, 90, 90, x));
+    x += 95;
+  }
+  form->show();
+  ASSERT_TRUE(WaitUntil([&] { return available == 4; }));
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    ASSERT_EQ(sdl::SDL_SelectRenderer(frames[i]->SdlWindow()), 0);
+    EXPECT_EQ(sdl::CurrentRendererName(), table[i].second) << "renderer type " << table[i].first;
+  }
+  EXPECT_EQ(NewXErrors(), 0);
+}
+
+TEST_F(FrameTest, ATickWhileDestroyingDisablesTheTimerAndRaisesNothing) {
+  auto* frame = new DestroyingFrame(form.get());
+  int count = 0;
+  frame->OnTimer = [&](tk::TObject*) { ++count; };
+  frame->SetFramerate(100);
+  frame->SetActive(true);
+  ASSERT_TRUE(WaitUntil([&] { return count > 0; }));
+  frame->BeginDestruction();
+  const int before = count;
+  ProcessEventsFor(60ms);
+  EXPECT_EQ(count, before);
+  EXPECT_FALSE(frame->TimerEnabled());
+}
+
+TEST_F(FrameTest, AFailedRendererCreationIsReportedAsADebugLineAndRetried) {
+  tk::DebugCapture debug;
+  sdl::seam::FailOnce(sdl::seam::Call::CreateRenderer, "no renderer today");
+  TSdlFrame* frame = AddFrame(TSdlFrame::rtSoftware);
+  form->show();
+  // The first paint fails and says so; a later paint creates the renderer.
+  ASSERT_TRUE(WaitUntil([&] { return frame->Available(); }));
+  EXPECT_TRUE(debug.Contains("SDL_CreateRenderer failed: no renderer today\n")) << debug.Text();
+  EXPECT_EQ(available, 1);
+  EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(FrameTest, FailingFirstDrawColourIsAnAssertionAndLeavesTheFrameUnavailable) {
+  sdl::seam::FailOnce(sdl::seam::Call::SetRenderDrawColor);
+  TSdlFrame* frame = AddFrame(TSdlFrame::rtSoftware);
+  form->show();
+  ASSERT_TRUE(WaitUntil([] { return !Reports().empty(); }));
+  ASSERT_EQ(Reports().size(), 1u);
+  EXPECT_TRUE(std::regex_match(Reports()[0], std::regex(R"(frame_lifecycle_tests\|Assertion failure \(sdl_frame\.cpp, line \d+\))")))
+      << Reports()[0];
+  frame->update();
+  ProcessEventsFor(100ms);
+  EXPECT_FALSE(frame->Available()) << "the renderer exists, so later paints do not create it again";
+  EXPECT_EQ(available, 0);
+  EXPECT_EQ(sdl::SDL_SelectRenderer(frame->SdlWindow()), 0);
+}
+
+TEST_F(FrameTest, ChangingParentRecreatesTheWindowAndTheRenderer) {
+  TSdlFrame* frame = AddFrame(TSdlFrame::rtSoftware);
+  ASSERT_TRUE(ShowAndPaint(frame));
+  const sdl::TSdlWindowId first = frame->SdlWindow();
+  frame->SetFramerate(50);
+  frame->SetActive(true);
+
+  QWidget other;
+  other.resize(300, 200);
+  other.show();
+  frame->setParent(&other);
+  EXPECT_EQ(frame->SdlWindow(), 0u);
+  EXPECT_EQ(frame->Framerate(), 0) << "the teardown stops the timer";
+  EXPECT_FALSE(frame->Active());
+  EXPECT_TRUE(frame->Available());
+
+  frame->show();
+  ASSERT_TRUE(WaitUntil([&] { return available == 2; }));
+  EXPECT_NE(frame->SdlWindow(), 0u);
+  EXPECT_NE(frame->SdlWindow(), first);
+  ASSERT_EQ(sdl::SDL_SelectRenderer(frame->SdlWindow()), 0);
+
+  // The timer works again once asked to.
+  ticks = 0;
+  frame->SetFramerate(100);
+  frame->SetActive(true);
+  EXPECT_TRUE(WaitUntil([&] { return ticks >= 2; }));
+
+  frame->setParent(form.get());  // back, so the form owns it again
+  frame->show();
+  ASSERT_TRUE(WaitUntil([&] { return available == 3; }));
+  EXPECT_EQ(NewXErrors(), 0);
+}
+
+TEST_F(FrameTest, DestroyingAShownFrameCausesNoXError) {
+  TSdlFrame* frame = AddFrame(TSdlFrame::rtOpenGL);
+  ASSERT_TRUE(ShowAndPaint(frame));
+  frame->SetFramerate(100);
+  frame->SetActive(true);
+  ProcessEventsFor(50ms);
+  delete frame;
+  ProcessEventsFor(50ms);
+  form.reset();
+  EXPECT_EQ(NewXErrors(), 0);
+}
+
+TEST_F(FrameTest, MouseClicksOnTheFrameReachTheControlAndNoDragAndDropIsRegistered) {
+  TSdlFrame* frame = AddFrame(TSdlFrame::rtSoftware);
+  int downs = 0, clicks = 0;
+  frame->OnMouseDown = [&](tk::TObject*, tk::TMouseButton button, tk::TShiftState, int x, int y) {
+    EXPECT_EQ(button, tk::TMouseButton::mbLeft);
+    EXPECT_NEAR(x, 40, 1);
+    EXPECT_NEAR(y, 30, 1);
+    ++downs;
+  };
+  frame->OnClick = [&](tk::TObject*) { ++clicks; };
+  ASSERT_TRUE(ShowAndPaint(frame));
+  xprobe::Display display;
+  const xprobe::Geometry at = display.GeometryOf(frame->winId());
+  display.Click(at.x + 40, at.y + 30);
+  EXPECT_TRUE(WaitUntil([&] { return clicks == 1; }));
+  EXPECT_EQ(downs, 1);
+  EXPECT_FALSE(display.HasProperty(frame->winId(), "XdndAware"));
+}
+
+}  // namespace

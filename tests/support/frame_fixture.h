@@ -1,0 +1,58 @@
+#pragma once
+// A form on the X display with one frame on it, shown and painted.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <memory>
+
+#include "binding/sdl_seam.h"
+#include "frame/sdl_frame.h"
+#include "support/gui_test.h"
+#include "toolkit/x_errors.h"
+
+namespace testsupport {
+
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Reports().clear();
+    form = std::make_unique<QWidget>();
+    form->resize(400, 300);
+    xErrorsBefore = tk::XErrorCount();
+  }
+
+  void TearDown() override {
+    sdl::seam::Reset();
+    form.reset();
+    SyncSdlDisplay();
+  }
+
+  // A frame of the given type and size on the form, its events counted.
+  TSdlFrame* AddFrame(TSdlFrame::TRendererType type, int width = 160, int height = 120, int x = 0) {
+    auto* frame = new TSdlFrame(form.get());
+    frame->SetRendererType(type);
+    frame->setGeometry(x, 0, width, height);
+    frame->OnAvailable = [this](tk::TObject*) { ++available; };
+    frame->OnTimer = [this](tk::TObject*) { ++ticks; };
+    return frame;
+  }
+
+  // Shows the form and waits for the frames' first paints.
+  bool ShowAndPaint(TSdlFrame* frame) {
+    form->show();
+    return WaitUntil([frame] { return frame->Available(); });
+  }
+
+  int NewXErrors() {
+    SyncSdlDisplay();
+    return tk::XErrorCount() - xErrorsBefore;
+  }
+
+  std::unique_ptr<QWidget> form;
+  int available = 0;
+  int ticks = 0;
+  int xErrorsBefore = 0;
+};
+
+}  // namespace testsupport

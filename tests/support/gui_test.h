@@ -1,0 +1,31 @@
+#pragma once
+// Helpers for tests that run real windows: waiting on the message loop, the recorded
+// exception reports, and the X errors the process received.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "toolkit/application.h"
+
+namespace testsupport {
+
+// The reports the application showed, as "title|text".
+std::vector<std::string>& Reports();
+void InstallRecordingReport(tk::TApplication& application);
+
+// Runs the message loop until `condition` holds or `timeout` passes; returns the condition.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+// Runs the message loop for `duration`.
+void ProcessEventsFor(std::chrono::milliseconds duration);
+
+// Waits until the X server has answered every request SDL's connection has sent, so that
+// X errors caused so far have arrived.
+void SyncSdlDisplay();
+
+// The path of a file in the shared test pictures, or "" when they are absent.
+std::string SharedTestData(const std::string& relative);
+
+}  // namespace testsupport
