@@ -134,3 +134,62 @@ void TSdlFrame::BeforeDestruction() {
   FTimer->SetEnabled(false);
   FTimer->SetOnTimer(nullptr);
 }
+
+void TSdlFrame::Clear() {
+  if (!InitRenderer()) return;
+  for (int i = 0; i < 3; ++i) {
+    TK_ASSERT(SDL_SetRenderDrawColor(0, 0, 0, 255) == 0);
+    TK_ASSERT(SDL_RenderDrawRect(nullptr) == 0);
+    SDL_RenderPresent();
+  }
+}
+
+void TSdlFrame::FillColor(TSDL_Color color, std::uint8_t alpha) {
+  if (!InitRenderer()) return;
+  TK_ASSERT(SDL_SetRenderDrawColor(color.r, color.g, color.b, alpha) == 0);
+  TK_ASSERT(SDL_RenderDrawRect(nullptr) == 0);
+}
+
+void TSdlFrame::DrawRect(const TRect& region, const TSDL_Color& color, std::uint8_t alpha) {
+  if (!InitRenderer()) return;
+  TK_ASSERT(SDL_SetRenderDrawColor(color.r, color.g, color.b, alpha) == 0);
+  TK_ASSERT(SDL_RenderDrawLine(region.Left, region.Top, region.Right, region.Top) == 0);
+  TK_ASSERT(SDL_RenderDrawLine(region.Right, region.Top, region.Right, region.Bottom) == 0);
+  TK_ASSERT(SDL_RenderDrawLine(region.Right, region.Bottom, region.Left, region.Bottom) == 0);
+  TK_ASSERT(SDL_RenderDrawLine(region.Left, region.Bottom, region.Left, region.Top) == 0);
+}
+
+void TSdlFrame::DrawBox(const TRect& region, const TSDL_Color& color, std::uint8_t alpha) {
+  if (!InitRenderer()) return;
+  TK_ASSERT(SDL_SetRenderDrawColor(color.r, color.g, color.b, alpha) == 0);
+  TK_ASSERT(SDL_RenderDrawRect(&region) == 0);
+}
+
+void TSdlFrame::assignImage(PSdlSurface image) {
+  if (!image) return;
+  FBuffer.Free();
+  // The texture belongs on this frame's renderer; with none selected, SDL refuses and says so.
+  SDL_SelectRenderer(FWindowID);
+  FBuffer = TSdlTexture::Create(0, image);
+  SDL_RenderCopy(FBuffer, nullptr, nullptr);
+  SDL_RenderPresent();
+}
+
+std::int32_t TSdlFrame::AddTexture(PSdlSurface surface, TSdlTexture& texture) {
+  if (!surface) return -1;
+  // Never on another frame's renderer: without one of its own the frame adds nothing.
+  if (SDL_SelectRenderer(FWindowID) != 0) throw EBadHandle(SDL_GetError());
+  const TSdlTexture created = TSdlTexture::Create(0, surface);
+  texture = created;
+  return FTextureList.Add(created);
+}
+
+void TSdlFrame::DrawTexture(TSdlTexture texture, PSdlRect src, PSdlRect dst) {
+  if (!FRenderer) throw EBadHandle("No renderer available.");
+  if (SDL_SelectRenderer(FWindowID) != 0 || SDL_RenderCopy(texture, src, dst) != 0) throw EBadHandle(SDL_GetError());
+}
+
+void TSdlFrame::Flip() {
+  if (SDL_SelectRenderer(FWindowID) != 0) throw EBadHandle(SDL_GetError());
+  SDL_RenderPresent();
+}

@@ -38,6 +38,29 @@ class TSdlFrame : public tk::TCustomControl {
   TRendererType RendererType() const { return FRendererType; }
   void SetRendererType(TRendererType Value) { FRendererType = Value; }
 
+  // Drawing. Clear, FillColor, DrawRect and DrawBox create the renderer when it does not exist
+  // yet, and do nothing when it cannot be made. Only Clear, assignImage and Flip present.
+
+  // Fills the whole target with opaque black and presents, three times.
+  void Clear();
+  // Fills the whole target with the colour at the given alpha (no blend mode is set).
+  void FillColor(sdl::TSDL_Color color, std::uint8_t alpha);
+  // Outlines the box whose corners are (Left, Top) and (Right, Bottom).
+  void DrawRect(const TRect& region, const sdl::TSDL_Color& color, std::uint8_t alpha);
+  // Fills the box at (Left, Top) that is Right wide and Bottom high.
+  void DrawBox(const TRect& region, const sdl::TSDL_Color& color, std::uint8_t alpha);
+  // Makes the image the frame's buffer texture and shows it over the whole frame.
+  // The surface stays the caller's.
+  void assignImage(sdl::PSdlSurface image);
+  // Makes a texture of the surface on the frame's renderer and appends it to Textures.
+  // Returns its index, or -1 (and assigns nothing) when there is no surface.
+  std::int32_t AddTexture(sdl::PSdlSurface surface, sdl::TSdlTexture& texture);
+  // Copies the texture; src and dst are (x, y, width, height), none meaning the whole texture
+  // and the whole target. Needs a renderer created earlier. No present.
+  void DrawTexture(sdl::TSdlTexture texture, sdl::PSdlRect src = nullptr, sdl::PSdlRect dst = nullptr);
+  // Presents what has been drawn.
+  void Flip();
+
   tk::TNotifyEvent OnTimer;
   tk::TNotifyEvent OnAvailable;
 
@@ -45,7 +68,9 @@ class TSdlFrame : public tk::TCustomControl {
   bool Available() const { return FRenderer; }
   sdl::TSdlWindowId SdlWindow() const { return FWindowID; }
   sdl::TSdlWindowFlags Flags() const { return FFlags; }
+  // The textures made by AddTexture, in the order they were added.
   const TTextureList& Textures() const { return FTextureList; }
+  TTextureList& Textures() { return FTextureList; }
   // The frame timer's interval in milliseconds.
   unsigned TimerInterval() const { return FTimer->Interval(); }
   bool TimerEnabled() const { return FTimer->Enabled(); }

@@ -44,6 +44,17 @@ class FrameTest : public ::testing::Test {
     return WaitUntil([frame] { return frame->Available(); });
   }
 
+  // What the frame's renderer holds now (before any present), as 0xRRGGBB per pixel.
+  struct Pixels {
+    int width = 0;
+    std::vector<std::uint32_t> argb;
+    std::uint32_t operator()(int x, int y) const { return argb.at(static_cast<std::size_t>(y * width + x)) & 0xffffffu; }
+  };
+  static Pixels ReadBack(TSdlFrame* frame) {
+    EXPECT_EQ(sdl::SDL_SelectRenderer(frame->SdlWindow()), 0);
+    return {frame->width(), sdl::ReadPixels(TRect{0, 0, frame->width(), frame->height()})};
+  }
+
   int NewXErrors() {
     SyncSdlDisplay();
     return tk::XErrorCount() - xErrorsBefore;

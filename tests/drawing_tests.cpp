@@ -1,0 +1,220 @@
+// The frame's drawing and texture operations, read back from real renderers.
+#include <regex>
+
+#include "binding/sdl_13.h"
+#include "support/frame_fixture.h"
+#include "support/surfaces.h"
+#include "toolkit/debug_output.h"
+#include "toolkit/exceptions.h"
+#include "x11_probe.h"
+
+using namespace std::chrono_literals;
+using testsupport::FrameTest;
+using testsupport::ProcessEventsFor;
+using testsupport::Stripes;
+using testsupport::WaitUntil;
+
+namespace {
+
+constexpr std::uint32_t Red = 0xff0000, Blue = 0x0000ff, Green = 0x00ff00, White = 0xffffff;
+
+std::string MessageOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(nothing raised)";
+}
+
+// Every drawing test runs on the software and on the OpenGL renderer.
+class DrawingTest : public FrameTest, public ::testing::WithParamInterface<TSdlFrame::TRendererType> {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    frame = AddFrame(GetParam(), 160, 120);
+    ASSERT_TRUE(ShowAndPaint(frame));
+    frame->FillColor({255, 255, 255, 0}, 255);
+  }
+  TSdlFrame* frame = nullptr;
+};
+
+TEST_P(DrawingTest, FillColorFillsEverythingWithTheColourAndItsAlphaIsNotBlended) {
+  frame->FillColor({10, 200, 30, 0}, 255);
+  auto pixels = ReadBack(frame);
+  EXPECT_EQ(pixels(0, 0), 0x0ac81eu);
+  EXPECT_EQ(pixels(159, 119), 0x0ac81eu);
+  // No blend mode is set, so alpha 128 over white replaces it instead of mixing.
+  frame->FillColor({0, 0, 255, 0}, 128);
+  pixels = ReadBack(frame);
+  EXPECT_EQ(pixels(80, 60), Blue);
+}
+
+TEST_P(DrawingTest, DrawRectOutlinesThroughTheTwoCorners) {
+  frame->DrawRect(TRect{10, 10, 50, 30}, {255, 0, 0, 0}, 255);
+  const auto pixels = ReadBack(frame);
+  for (const auto& [x, y] : {std::pair{10, 10}, {50, 10}, {50, 30}, {10, 30}, {30, 10}, {30, 30}, {10, 20}, {50, 20}})
+    EXPECT_EQ(pixels(x, y), Red) << "on the outline at " << x << "," << y;
+  for (const auto& [x, y] : {std::pair{30, 20}, {11, 11}, {49, 29}, {55, 10}, {10, 35}, {5, 5}})
+    EXPECT_EQ(pixels(x, y), White) << "untouched at " << x << "," << y;
+}
+
+TEST_P(DrawingTest, DrawBoxFillsTheBoxReadAsOriginAndSize) {
+  frame->DrawBox(TRect{10, 10, 50, 30}, {0, 255, 0, 0}, 255);
+  const auto pixels = ReadBack(frame);
+  for (const auto& [x, y] : {std::pair{10, 10}, {59, 10}, {10, 39}, {59, 39}, {35, 25}})
+    EXPECT_EQ(pixels(x, y), Green) << "inside at " << x << "," << y;
+  for (const auto& [x, y] : {std::pair{9, 10}, {60, 10}, {10, 9}, {10, 40}, {60, 40}, {100, 100}})
+    EXPECT_EQ(pixels(x, y), White) << "outside at " << x << "," << y;
+}
+
+TEST_P(DrawingTest, ClearLeavesBlackAndAFlipRightAfterShowsBlack) {
+  frame->Clear();
+  EXPECT_EQ(ReadBack(frame)(80, 60), 0u);
+  frame->Flip();
+  xprobe::Display display;
+  const QImage shown = display.Grab(frame->winId());
+  EXPECT_EQ(shown.pixel(5, 5) & 0xffffffu, 0u);
+  EXPECT_EQ(shown.pixel(150, 110) & 0xffffffu, 0u);
+}
+
+TEST_P(DrawingTest, DrawTextureWithoutRectanglesScalesOverTheWholeFrame) {
+  const auto surface = Stripes(2, 1, {Red, Blue});
+  sdl::TSdlTexture texture;
+  ASSERT_EQ(frame->AddTexture(surface.get(), texture), 0);
+  frame->DrawTexture(texture);
+  const auto pixels = ReadBack(frame);
+  EXPECT_EQ(pixels(20, 10), Red);
+  EXPECT_EQ(pixels(60, 110), Red);
+  EXPECT_EQ(pixels(100, 10), Blue);
+  EXPECT_EQ(pixels(150, 110), Blue);
+  // ... and the next present shows it.
+  frame->Flip();
+  xprobe::Display display;
+  EXPECT_EQ(display.Grab(frame->winId()).pixel(150, 60) & 0xffffffu, Blue);
+}
+
+TEST_P(DrawingTest, DrawTextureWithRectanglesCopiesThePartAskedFor) {
+  const auto surface = Stripes(4, 4, {Red, Red, Blue, Green});
+  sdl::TSdlTexture texture;
+  frame->AddTexture(surface.get(), texture);
+  const TRect source{2, 0, 1, 4};        // the blue stripe
+  const TRect destination{20, 30, 40, 50};  // x 20..59, y 30..79
+  frame->DrawTexture(texture, &source, &destination);
+  const auto pixels = ReadBack(frame);
+  EXPECT_EQ(pixels(20, 30), Blue);
+  EXPECT_EQ(pixels(59, 79), Blue);
+  EXPECT_EQ(pixels(60, 50), White);
+  EXPECT_EQ(pixels(40, 80), White);
+  EXPECT_EQ(pixels(19, 50), White);
+}
+
+TEST_P(DrawingTest, AnAssertedCallThatFailsRaisesTheAssertionWithSourceAndLine) {
+  sdl::seam::FailOnce(sdl::seam::Call::RenderDrawRect);
+  const std::string message = MessageOf([&] { frame->FillColor({1, 2, 3, 0}, 255); });
+  EXPECT_TRUE(std::regex_match(message, std::regex(R"(Assertion failure \(sdl_frame\.cpp, line \d+\))"))) << message;
+  sdl::seam::FailOnce(sdl::seam::Call::RenderDrawLine, "x", 2);  // the third line of the outline
+  const std::string third = MessageOf([&] { frame->DrawRect(TRect{1, 1, 5, 5}, {}, 255); });
+  EXPECT_NE(third, message) << "each asserted call has a line of its own";
+  EXPECT_NO_THROW(frame->FillColor({}, 255)) << "only the armed calls failed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, DrawingTest, ::testing::Values(TSdlFrame::rtSoftware, TSdlFrame::rtOpenGL),
+                         [](const auto& info) { return info.param == TSdlFrame::rtSoftware ? "software" : "opengl"; });
+
+TEST_F(FrameTest, AddTextureReturnsIndicesAndTheListChecksThem) {
+  TSdlFrame* frame = AddFrame(TSdlFrame::rtSoftware);
+  ASSERT_TRUE(ShowAndPaint(frame));
+  sdl::TSdlTexture texture;
+  EXPECT_EQ(frame->AddTexture(nullptr, texture), -1);
+  EXPECT_TRUE(texture.IsEmpty());
+  EXPECT_EQ(frame->Textures().Count(), 0);
+
+  const auto surface = Stripes(2, 2, {Red});
+  EXPECT_EQ(frame->AddTexture(surface.get(), texture), 0);
+  sdl::TSdlTexture second;
+  EXPECT_EQ(frame->AddTexture(surface.get(), second), 1);
+  EXPECT_EQ(frame->Textures().Count(), 2);
+  EXPECT_EQ(frame->Textures()[0], texture);
+  EXPECT_EQ(frame->Textures()[1], second);
+  EXPECT_EQ(MessageOf([&] { (void)frame->Textures()[-1]; }), "Argument out of range");
+  EXPECT_EQ(MessageOf([&] { (void)frame->Textures()[2]; }), "Argument out of range");
+}
+
+TEST_F(FrameTest, WithoutARendererTextureOperationsRaiseAndCreateNothing) {
+  TSdlFrame* painted = AddFrame(TSdlFrame::rtSoftware, 100, 100, 0);
+  TSdlFrame* hidden = AddFrame(TSdlFrame::rtSoftware, 100, 100, 110);
+  hidden->hide();
+  ASSERT_TRUE(ShowAndPaint(painted));
+  const auto surface = Stripes(2, 2, {Red});
+  sdl::TSdlTexture texture;
+  ASSERT_EQ(painted->AddTexture(surface.get(), texture), 0);
+
+  EXPECT_EQ(MessageOf([&] { hidden->DrawTexture(texture); }), "No renderer available.");
+  EXPECT_EQ(MessageOf([&] { hidden->Flip(); }), "Invalid renderer");
+  sdl::TSdlTexture other;
+  EXPECT_EQ(MessageOf([&] { hidden->AddTexture(surface.get(), other); }), "Invalid renderer");
+  EXPECT_EQ(hidden->Textures().Count(), 0);
+  EXPECT_TRUE(other.IsEmpty());
+  EXPECT_EQ(MessageOf([&] { hidden->assignImage(surface.get()); }), "No renderer is selected");
+  EXPECT_FALSE(hidden->Available());
+  EXPECT_EQ(painted->Textures().Count(), 1) << "nothing went to the other frame";
+}
+
+TEST_F(FrameTest, DrawingOnAFrameWhoseRendererCannotBeMadeDrawsNothingAndRaisesNothing) {
+  TSdlFrame* painted = AddFrame(TSdlFrame::rtSoftware, 100, 100, 0);
+  ASSERT_TRUE(ShowAndPaint(painted));
+  painted->Clear();
+  TSdlFrame unplaced;  // no native window: no SDL window, so no renderer
+  unplaced.SetRendererType(TSdlFrame::rtSoftware);
+  tk::DebugCapture debug;
+  unplaced.Clear();
+  unplaced.FillColor({255, 0, 0, 0}, 255);
+  unplaced.DrawRect(TRect{0, 0, 50, 50}, {255, 0, 0, 0}, 255);
+  unplaced.DrawBox(TRect{0, 0, 50, 50}, {255, 0, 0, 0}, 255);
+  EXPECT_EQ(debug.Lines(), 4) << debug.Text();
+  EXPECT_TRUE(debug.Contains("SDL_CreateRenderer failed: Invalid window"));
+  EXPECT_FALSE(unplaced.Available());
+  EXPECT_EQ(ReadBack(painted)(10, 10), 0u) << "the other frame's renderer was not drawn on";
+}
+
+TEST_F(FrameTest, EachOfTwoFramesDrawsOnItsOwnSurfaceOnly) {
+  TSdlFrame* first = AddFrame(TSdlFrame::rtSoftware, 100, 100, 0);
+  TSdlFrame* second = AddFrame(TSdlFrame::rtOpenGL, 100, 100, 110);
+  form->show();
+  ASSERT_TRUE(WaitUntil([&] { return first->Available() && second->Available(); }));
+  first->FillColor({255, 255, 255, 0}, 255);
+  second->FillColor({255, 255, 255, 0}, 255);
+
+  const auto red = Stripes(2, 2, {Red});
+  sdl::TSdlTexture texture;
+  first->AddTexture(red.get(), texture);
+  first->DrawTexture(texture);
+  EXPECT_EQ(ReadBack(first)(50, 50), Red);
+  EXPECT_EQ(ReadBack(second)(50, 50), White);
+  EXPECT_THROW(second->DrawTexture(texture), sdl::EBadHandle) << "a texture of one frame cannot be drawn on the other";
+
+  const auto blue = Stripes(2, 2, {Blue});
+  second->assignImage(blue.get());
+  xprobe::Display display;
+  EXPECT_EQ(display.Grab(second->winId()).pixel(50, 50) & 0xffffffu, Blue);
+  EXPECT_EQ(ReadBack(first)(50, 50), Red);
+  EXPECT_EQ(NewXErrors(), 0);
+}
+
+TEST_F(FrameTest, ATextureWhoseRendererIsGoneRaisesInsteadOfCrashing) {
+  TSdlFrame* frame = AddFrame(TSdlFrame::rtOpenGL);
+  ASSERT_TRUE(ShowAndPaint(frame));
+  const auto surface = Stripes(2, 2, {Red});
+  sdl::TSdlTexture texture;
+  frame->AddTexture(surface.get(), texture);
+
+  frame->RecreateWnd();
+  frame->update();
+  ASSERT_TRUE(WaitUntil([&] { return available == 2; }));
+  EXPECT_EQ(frame->Textures().Count(), 1) << "the stale entry stays listed";
+  EXPECT_EQ(MessageOf([&] { frame->DrawTexture(frame->Textures()[0]); }), "Invalid texture");
+  EXPECT_EQ(NewXErrors(), 0);
+}
+
+}  // namespace
