@@ -5,7 +5,11 @@
 
 #include "binding/sdl.h"
 #include "binding/sdl_13.h"
+#include "binding/sdl_image.h"
 #include "binding/sdl_seam.h"
+
+#include <optional>
+#include <unistd.h>
 
 using sdl::EBadHandle;
 using sdl::TSdlRendererInfo;
@@ -156,6 +160,53 @@ TEST_F(BindingTest, CreateFromSurfaceRaisesWithSdlsTextAndTheSeamFailsOneCall) {
   second.Free();
   ::SDL_FreeSurface(surface);
   sdl::SDL_DestroyWindow(window);
+}
+
+}  // namespace
+
+namespace {
+
+// What the loader says about files the file dialog would not even let a user choose.
+TEST(ImageLoader, ReportsFilesItCannotReadWithTheSystemsReason) {
+  char folder[] = "/tmp/loaderXXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string missing = std::string(folder) + "/missing.png";
+  EXPECT_EQ(sdl::IMG_Load(folder), nullptr);
+  EXPECT_EQ(std::string(sdl::IMG_GetError()), std::string("Couldn't read ") + folder + ": Is a directory");
+  EXPECT_EQ(sdl::IMG_Load(missing.c_str()), nullptr);
+  EXPECT_EQ(std::string(sdl::IMG_GetError()), "Couldn't open " + missing + ": No such file or directory");
+  rmdir(folder);
+}
+
+TEST(ImageLoader, FindsChunksRunningPastTheEndAndAMissingEnd) {
+  const std::vector<std::uint8_t> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  const auto chunk = [](const char* type, std::uint32_t length, std::size_t present) {
+    std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(length >> 24), static_cast<std::uint8_t>(length >> 16),
+                                    static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
+    bytes.insert(bytes.end(), type, type + 4);
+    bytes.resize(bytes.size() + present + 4);  // data and checksum
+    return bytes;
+  };
+  const auto file = [&](std::initializer_list<std::vector<std::uint8_t>> chunks) {
+    std::vector<std::uint8_t> bytes = signature;
+    for (const auto& c : chunks) bytes.insert(bytes.end(), c.begin(), c.end());
+    return bytes;
+  };
+  struct Case {
+    std::vector<std::uint8_t> bytes;
+    std::optional<std::string> damage;
+  };
+  const Case cases[] = {
+      {file({chunk("IHDR", 13, 13), chunk("IEND", 0, 0)}), std::nullopt},
+      {file({chunk("IHDR", 13, 13), chunk("tEXt", 0x3fffffff, 5)}),
+       "PNG chunk tEXt declares 1073741823 bytes but only 9 remain in the file"},
+      {file({chunk("IHDR", 13, 13), chunk("IDAT", 0xffffffff, 100)}),
+       "PNG chunk IDAT declares 4294967295 bytes but only 104 remain in the file"},
+      {file({chunk("IHDR", 13, 13)}), "PNG file ends before its IEND chunk"},
+      {signature, "PNG file ends before its IEND chunk"},
+      {file({chunk("IHDR", 13, 13), {0, 0, 0}}), "PNG file ends inside a chunk header"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sdl::FindPngDamage(c.bytes), c.damage);
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include "ui_Unit1.h"
 
+#include <QFileInfo>
+
+#include "binding/sdl_image.h"
+#include "toolkit/exceptions.h"
+
 namespace {
 
 // The stored layout was designed on a screen of 120 pixels per inch with a 13-pixel form font
@@ -23,4 +28,17 @@ TForm1::TForm1(QWidget* parent) : tk::TForm(parent), OpenDialog1(this), FLayout(
 
 TForm1::~TForm1() = default;
 
-void TForm1::Button1Click(tk::TObject*) {}
+// Loads a PNG of the user's choice, adds it to the frame's textures and draws it over the whole
+// frame; it shows at the frame's next paint. Cancelling does nothing; a file that cannot be
+// loaded is reported with the loader's reason.
+void TForm1::Button1Click(tk::TObject*) {
+  if (!OpenDialog1.Execute()) return;
+  const sdl::TOwnedSurface surface(sdl::IMG_Load(OpenDialog1.FileName.c_str()));
+  if (!surface) {
+    const std::string name = QFileInfo(QString::fromStdString(OpenDialog1.FileName)).fileName().toStdString();
+    throw tk::Exception("Cannot load " + name + ": " + sdl::IMG_GetError());
+  }
+  sdl::TSdlTexture texture;
+  const std::int32_t index = SdlFrame1->AddTexture(surface.get(), texture);
+  SdlFrame1->DrawTexture(SdlFrame1->Textures()[index]);
+}

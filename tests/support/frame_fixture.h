@@ -44,6 +44,7 @@ class FrameTest : public ::testing::Test {
     return WaitUntil([frame] { return frame->Available(); });
   }
 
+ public:
   // What the frame's renderer holds now (before any present), as 0xRRGGBB per pixel.
   struct Pixels {
     int width = 0;
@@ -54,6 +55,8 @@ class FrameTest : public ::testing::Test {
     EXPECT_EQ(sdl::SDL_SelectRenderer(frame->SdlWindow()), 0);
     return {frame->width(), sdl::ReadPixels(TRect{0, 0, frame->width(), frame->height()})};
   }
+
+ protected:
 
   int NewXErrors() {
     SyncSdlDisplay();

@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -42,6 +45,24 @@ void SyncSdlDisplay() {
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(probe, &info) && info.subsystem == SDL_SYSWM_X11) XSync(info.info.x11.display, False);
   SDL_DestroyWindow(probe);
+}
+
+void AnswerNextFileDialog(const std::string& path, std::string* offered) {
+  auto* poll = new QTimer(qApp);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, path, offered] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    if (offered) *offered = dialog->selectedFiles().value(0).toStdString();
+    if (path.empty()) {
+      dialog->reject();
+    } else {
+      dialog->selectFile(QString::fromStdString(path));
+      static_cast<QDialog*>(dialog)->accept();
+    }
+  });
+  poll->start(10);
 }
 
 std::string SharedTestData(const std::string& relative) {

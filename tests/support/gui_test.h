@@ -25,6 +25,10 @@ void ProcessEventsFor(std::chrono::milliseconds duration);
 // X errors caused so far have arrived.
 void SyncSdlDisplay();
 
+// Answers the next file dialog that opens: chooses `path`, or cancels when it is empty.
+// `offered` receives the file the dialog offered before it was answered.
+void AnswerNextFileDialog(const std::string& path, std::string* offered = nullptr);
+
 // The path of a file in the shared test pictures, or "" when they are absent.
 std::string SharedTestData(const std::string& relative);
 

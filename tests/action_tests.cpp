@@ -1,0 +1,178 @@
+// The "Break Stuff" action on the real main form, with the file dialog answered by the test.
+#include <QFile>
+#include <QImage>
+
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+#include "Unit1.h"
+#include "support/frame_fixture.h"
+#include "support/pictures.h"
+#include "x11_probe.h"
+
+using namespace std::chrono_literals;
+using testsupport::AnswerNextFileDialog;
+using testsupport::PictureFolder;
+using testsupport::ProcessEventsFor;
+using testsupport::Reports;
+using testsupport::WaitUntil;
+
+namespace {
+
+class ActionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Reports().clear();
+    form = std::make_unique<TForm1>();
+    form->show();
+    frame = form->SdlFrame1;
+    ASSERT_TRUE(WaitUntil([&] { return frame->Available(); }));
+  }
+
+  // Presses the button, answering the dialog with `path` (empty: cancel).
+  void Press(const std::string& path) {
+    AnswerNextFileDialog(path);
+    form->Button1->click();
+    ProcessEventsFor(20ms);
+  }
+
+  // The pixel of the frame's renderer at a fraction of its width and height.
+  std::uint32_t FrameAt(double fx, double fy) {
+    const auto pixels = testsupport::FrameTest::ReadBack(frame);
+    return pixels(static_cast<int>(fx * frame->width()), static_cast<int>(fy * frame->height()));
+  }
+
+  PictureFolder pictures;
+  std::unique_ptr<TForm1> form;
+  TSdlFrame* frame = nullptr;
+};
+
+TEST_F(ActionTest, AChosenPictureIsDrawnOverTheWholeFrameAndShownAtTheNextPaint) {
+  Press(pictures.Stripes("two.png", {Qt::red, Qt::blue}));
+  ASSERT_EQ(frame->Textures().Count(), 1);
+  EXPECT_TRUE(Reports().empty()) << Reports().front();
+  EXPECT_EQ(FrameAt(0.1, 0.1), 0xff0000u);
+  EXPECT_EQ(FrameAt(0.4, 0.9), 0xff0000u);
+  EXPECT_EQ(FrameAt(0.6, 0.1), 0x0000ffu);
+  EXPECT_EQ(FrameAt(0.9, 0.9), 0x0000ffu);
+
+  frame->repaint();
+  xprobe::Display display;
+  const QImage shown = display.Grab(frame->winId());
+  EXPECT_EQ(shown.pixel(2, shown.height() - 2) & 0xffffffu, 0xff0000u);
+  EXPECT_EQ(shown.pixel(shown.width() - 2, 2) & 0xffffffu, 0x0000ffu);
+}
+
+TEST_F(ActionTest, EveryClickAppendsAndTheLastPictureIsWhatShows) {
+  const std::string red = pictures.Stripes("red.png", {Qt::red});
+  const std::string green = pictures.Stripes("green.png", {Qt::green});
+  const std::string blue = pictures.Stripes("blue.png", {Qt::blue});
+  Press(red);
+  Press(green);
+  std::string offered;
+  AnswerNextFileDialog(blue, &offered);
+  form->Button1->click();
+  EXPECT_EQ(offered, green) << "the dialog offers the last chosen file again";
+  ASSERT_EQ(frame->Textures().Count(), 3);
+  EXPECT_NE(frame->Textures()[0], frame->Textures()[1]);
+  EXPECT_NE(frame->Textures()[1], frame->Textures()[2]);
+  EXPECT_EQ(FrameAt(0.5, 0.5), 0x0000ffu);
+  EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(ActionTest, CancellingDoesNothing) {
+  Press(pictures.Stripes("red.png", {Qt::red}));
+  Press("");
+  EXPECT_EQ(frame->Textures().Count(), 1);
+  EXPECT_TRUE(Reports().empty()) << Reports().front();
+  EXPECT_EQ(FrameAt(0.5, 0.5), 0xff0000u);
+}
+
+TEST_F(ActionTest, AFileThatCannotBeLoadedIsReportedWithTheReasonAndNothingIsAdded) {
+  const std::string good = pictures.Stripes("good.png", {Qt::red, Qt::blue});
+  QByteArray png;
+  {
+    QFile file(QString::fromStdString(good));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    png = file.readAll();
+  }
+  const auto write = [&](const std::string& name, const QByteArray& bytes) {
+    QFile file(QString::fromStdString(pictures.Path(name)));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return pictures.Path(name);
+  };
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {write("empty.png", {}), "empty.png is empty"},
+      {write("text.png", "just some text\n"), "Unsupported image format"},
+      {write("truncated.png", png.left(png.size() - 20)), "PNG chunk IDAT declares"},
+      {write("cut-chunk.png", png.left(40)), "PNG file ends inside a chunk header"},
+  };
+  for (const Case& c : cases) {
+    Reports().clear();
+    Press(c.path);
+    ASSERT_EQ(Reports().size(), 1u) << c.path;
+    EXPECT_NE(Reports()[0].find(c.reason), std::string::npos) << Reports()[0];
+    EXPECT_EQ(Reports()[0].rfind("action_tests|Cannot load ", 0), 0u) << Reports()[0];
+    EXPECT_EQ(frame->Textures().Count(), 0);
+  }
+  if (geteuid() != 0) {  // root reads everything
+    const std::string locked = write("locked.png", png);
+    QFile::setPermissions(QString::fromStdString(locked), QFileDevice::WriteOwner);
+    Reports().clear();
+    Press(locked);
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_NE(Reports()[0].find("Permission denied"), std::string::npos) << Reports()[0];
+  }
+  Press(good);  // the program goes on
+  EXPECT_EQ(frame->Textures().Count(), 1);
+}
+
+TEST_F(ActionTest, ANonAsciiPathLoads) {
+  Press(pictures.Stripes("bild mit ümläuten – ß.png", {Qt::green}));
+  EXPECT_EQ(frame->Textures().Count(), 1);
+  EXPECT_TRUE(Reports().empty()) << Reports().front();
+  EXPECT_EQ(FrameAt(0.5, 0.5), 0x00ff00u);
+}
+
+TEST_F(ActionTest, APictureSdlRefusesIsReportedWithSdlsText) {
+  // Wider than the OpenGL renderer takes as a texture.
+  frame->SetRendererType(TSdlFrame::rtOpenGL);
+  frame->RecreateWnd();
+  frame->update();
+  ASSERT_TRUE(WaitUntil([&] { return sdl::SDL_SelectRenderer(frame->SdlWindow()) == 0; }));
+  Press(pictures.Stripes("wide.png", {Qt::red}, 17000, 1));
+  ASSERT_EQ(Reports().size(), 1u);
+  EXPECT_NE(Reports()[0].find("Texture dimensions are limited"), std::string::npos) << Reports()[0];
+  EXPECT_EQ(frame->Textures().Count(), 0);
+}
+
+TEST_F(ActionTest, ExceptionsInFrameEventsAreReportedAndTheProgramGoesOn) {
+  int ticks = 0;
+  frame->OnTimer = [&](tk::TObject*) {
+    ++ticks;
+    if (ticks == 1) throw std::runtime_error("the tick broke");
+  };
+  frame->SetFramerate(100);
+  frame->SetActive(true);
+  ASSERT_TRUE(WaitUntil([&] { return ticks >= 5; }));
+  frame->SetActive(false);
+  ASSERT_EQ(Reports().size(), 1u);
+  EXPECT_EQ(Reports()[0], "action_tests|the tick broke.");
+
+  Reports().clear();
+  frame->OnAvailable = [](tk::TObject*) { throw std::runtime_error("not available after all"); };
+  frame->RecreateWnd();
+  frame->update();
+  ASSERT_TRUE(WaitUntil([] { return !Reports().empty(); }));
+  EXPECT_EQ(Reports()[0], "action_tests|not available after all.");
+  Press(pictures.Stripes("after.png", {Qt::blue}));
+  EXPECT_EQ(FrameAt(0.5, 0.5), 0x0000ffu);
+}
+
+}  // namespace
