@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-image-dev libpng-dev
   qt6-base-dev qt6-base-dev-tools
   libx11-dev libxtst-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-dejavu-core

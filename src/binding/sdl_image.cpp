@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include "png_reader.h"
+
 namespace sdl {
 namespace {
 
@@ -90,12 +92,14 @@ PSdlSurface IMG_Load(const char* file) {
   }
   if (!readFile(file, bytes)) return nullptr;
   if (bytes.size() >= PngSignature.size() && std::equal(PngSignature.begin(), PngSignature.end(), bytes.begin())) {
-    // SDL_image's PNG reader ignores short reads, and a chunk running past the end of the file
-    // then keeps the decoder going over stale data, for a very long time; such files stop here.
+    // PNG files are decoded here rather than by SDL_image's PNG reader, which ignores short
+    // reads (a chunk running past the end of the file then keeps it decoding stale data for a
+    // very long time) and gets the transparent colour of gray and 16-bit pictures wrong.
     if (const auto damage = FindPngDamage(bytes)) {
       ::SDL_SetError("%s", damage->c_str());
       return nullptr;
     }
+    return DecodePng(bytes);
   }
   if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
     ::SDL_SetError("%s is too large to load", file);

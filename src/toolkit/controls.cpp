@@ -34,6 +34,7 @@ QString TOpenDialog::QtNameFilters(const std::string& filter) {
 bool TOpenDialog::Execute() {
   QFileDialog dialog(FOwner ? FOwner->window() : nullptr);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setWindowTitle(Title.empty() ? QStringLiteral("Open") : QString::fromStdString(Title));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setNameFilter(QtNameFilters(Filter));

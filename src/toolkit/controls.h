@@ -24,6 +24,8 @@ class TOpenDialog {
   explicit TOpenDialog(QWidget* owner = nullptr) : FOwner(owner) {}
 
   std::string Filter;
+  // The dialog's caption; "Open" when empty.
+  std::string Title;
   // The chosen file (UTF-8); offered again the next time the dialog runs.
   std::string FileName;
 

@@ -1,0 +1,126 @@
+// Real PNG files from elsewhere through the real action: every valid kind draws with the right
+// pixels, every damaged file is reported and nothing of it is drawn.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <memory>
+#include <optional>
+
+#include "Unit1.h"
+#include "support/frame_fixture.h"
+
+using namespace std::chrono_literals;
+using testsupport::AnswerNextFileDialog;
+using testsupport::ProcessEventsFor;
+using testsupport::Reports;
+using testsupport::SharedTestData;
+using testsupport::WaitUntil;
+
+namespace {
+
+QStringList PngsIn(const std::string& folder) {
+  return QDir(QString::fromStdString(folder)).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+}
+
+class PictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Reports().clear();
+    form = std::make_unique<TForm1>();
+    form->show();
+    frame = form->SdlFrame1;
+    ASSERT_TRUE(WaitUntil([&] { return frame->Available(); }));
+  }
+
+  void Press(const std::string& path) {
+    AnswerNextFileDialog(path);
+    form->Button1->click();
+    ProcessEventsFor(5ms);
+  }
+
+  std::unique_ptr<TForm1> form;
+  TSdlFrame* frame = nullptr;
+};
+
+// Qt's reader is the independent decode, drawn over black. It misreads 16-bit truecolour
+// pictures that carry a transparent colour (tRNS), so those are read without that chunk and the
+// format's rule (a pixel of exactly that 16-bit colour is transparent) is applied here.
+QImage IndependentDecode(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QByteArray bytes = file.readAll();
+  const qsizetype at = bytes.indexOf("tRNS");
+  const bool colourKey16 = bytes.size() > 25 && bytes[24] == 16 && bytes[25] == 2 && at >= 4 &&
+                           bytes.mid(at - 4, 4) == QByteArray("\0\0\0\x06", 4);
+  if (!colourKey16) return QImage::fromData(bytes).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+  const auto word = [&](qsizetype i) {
+    return static_cast<quint16>((static_cast<quint8>(bytes[at + 4 + i]) << 8) | static_cast<quint8>(bytes[at + 5 + i]));
+  };
+  const QRgba64 key = QRgba64::fromRgba64(word(0), word(2), word(4), 0xffff);
+  bytes.remove(at - 4, 4 + 4 + 6 + 4);  // length, type, data, checksum
+  QImage image = QImage::fromData(bytes).convertToFormat(QImage::Format_RGBA64);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y).rgba64() == key) image.setPixelColor(x, y, QColor(0, 0, 0, 0));
+  return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+int ChannelDistance(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+TEST_F(PictureTest, EveryValidPngKindDrawsLikeAnIndependentDecoder) {
+  const std::string folder = SharedTestData("pngsuite");
+  if (folder.empty()) GTEST_SKIP() << "the shared test pictures are not here";
+  const QStringList files = PngsIn(folder);
+  ASSERT_FALSE(files.isEmpty());
+  for (const QString& name : files) {
+    const std::string path = folder + "/" + name.toStdString();
+    const QImage expected = IndependentDecode(QString::fromStdString(path));
+    ASSERT_FALSE(expected.isNull()) << path;
+    const int before = frame->Textures().Count();
+    frame->FillColor({0, 0, 0, 0}, 255);
+    Press(path);
+    ASSERT_TRUE(Reports().empty()) << name.toStdString() << ": " << Reports().front();
+    ASSERT_EQ(frame->Textures().Count(), before + 1) << name.toStdString();
+
+    const auto drawn = testsupport::FrameTest::ReadBack(frame);
+    int worst = 0;
+    std::string where;
+    for (int sy = 0; sy < expected.height(); ++sy) {
+      for (int sx = 0; sx < expected.width(); ++sx) {
+        // The middle of the frame pixel that shows source pixel (sx, sy).
+        const int dx = static_cast<int>((sx + 0.5) * frame->width() / expected.width());
+        const int dy = static_cast<int>((sy + 0.5) * frame->height() / expected.height());
+        const int distance = ChannelDistance(drawn(dx, dy), expected.pixel(sx, sy));
+        if (distance > worst) {
+          worst = distance;
+          where = "source pixel (" + std::to_string(sx) + "," + std::to_string(sy) + "): drawn " +
+                  QString::number(drawn(dx, dy), 16).toStdString() + ", expected " +
+                  QString::number(expected.pixel(sx, sy) & 0xffffffu, 16).toStdString();
+        }
+      }
+    }
+    EXPECT_LE(worst, 2) << name.toStdString() << " differs from the independent decode at " << where;
+  }
+}
+
+TEST_F(PictureTest, EveryDamagedPngIsReportedAndNothingIsDrawn) {
+  const std::string folder = SharedTestData("png-damaged");
+  if (folder.empty()) GTEST_SKIP() << "the shared test pictures are not here";
+  const QStringList files = PngsIn(folder);
+  ASSERT_FALSE(files.isEmpty());
+  frame->FillColor({0, 255, 0, 0}, 255);
+  for (const QString& name : files) {
+    Reports().clear();
+    Press(folder + "/" + name.toStdString());
+    ASSERT_EQ(Reports().size(), 1u) << name.toStdString();
+    EXPECT_EQ(Reports()[0].rfind("picture_tests|Cannot load " + name.toStdString() + ": ", 0), 0u) << Reports()[0];
+    EXPECT_EQ(frame->Textures().Count(), 0) << name.toStdString();
+  }
+  EXPECT_EQ(testsupport::FrameTest::ReadBack(frame)(10, 10), 0x00ff00u) << "nothing was drawn";
+}
+
+}  // namespace
