@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include "support/pictures.h"
 #include "x11_probe.h"
 
 namespace {
@@ -36,6 +37,48 @@ TEST(Program, ShowsTheFormWithAPaintedFrameAndClosesCleanly) {
   display.Close(*window);
   ASSERT_TRUE(program.waitForFinished(10000));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_EQ(program.readAllStandardError().toStdString(), "");
+}
+
+TEST(Program, BreakStuffLoadsTheTypedPictureOverTheFrame) {
+  testsupport::PictureFolder pictures;
+  const std::string picture = pictures.Stripes("two_colours.png", {Qt::red, Qt::blue});
+
+  QProcess program;
+  program.start(QStringLiteral(PROJECT1_PATH), {});
+  ASSERT_TRUE(program.waitForStarted());
+  xprobe::Display display;
+  const auto window = display.WaitForWindow("Form1", 20);
+  ASSERT_TRUE(window.has_value());
+  const xprobe::Geometry form = display.GeometryOf(*window);
+  const int frameWidth = form.width * 192 / 346;
+  // The button's area, as the layout places it (scaled like the form).
+  const QRect button(form.width * 248 / 346, form.height * 352 / 496, form.width * 89 / 346, form.height * 25 / 496);
+  QThread::msleep(300);
+  const QImage before = display.Grab(*window).copy(button);
+
+  display.Key("b", /*alt=*/true);
+  const auto dialog = display.WaitForWindow("Open", 10);
+  ASSERT_TRUE(dialog.has_value()) << "Alt+B opens the file dialog";
+  display.Type(picture);
+  display.Key("Return");
+
+  QImage shown;
+  const auto pictureShows = [&] {
+    shown = display.Grab(*window);
+    return (shown.pixel(frameWidth / 4, form.height / 2) & 0xffffffu) == 0xff0000u &&
+           (shown.pixel(frameWidth * 3 / 4, form.height / 2) & 0xffffffu) == 0x0000ffu;
+  };
+  for (int attempt = 0; attempt < 50 && !pictureShows(); ++attempt) QThread::msleep(100);
+  EXPECT_EQ(shown.pixel(2, 2) & 0xffffffu, 0xff0000u);
+  EXPECT_EQ(shown.pixel(frameWidth / 2 - 3, form.height - 3) & 0xffffffu, 0xff0000u);
+  EXPECT_EQ(shown.pixel(frameWidth / 2 + 3, 2) & 0xffffffu, 0x0000ffu);
+  EXPECT_EQ(shown.pixel(frameWidth - 2, form.height - 3) & 0xffffffu, 0x0000ffu);
+  EXPECT_EQ(shown.copy(button), before) << "the button is still there, untouched";
+
+  display.Close(*window);
+  ASSERT_TRUE(program.waitForFinished(10000));
   EXPECT_EQ(program.exitCode(), 0);
   EXPECT_EQ(program.readAllStandardError().toStdString(), "");
 }
