@@ -100,6 +100,8 @@ void TSdlFrame::SetFramerate(std::uint16_t Value) {
     SetActive(false);
   } else {
     FTimer->SetInterval(IntervalFor(rate));
+    // The ticks themselves keep the exact rate asked for.
+    FTimer->SetPeriod(std::chrono::nanoseconds(1'000'000'000 / rate));
   }
 }
 

@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QTimer>
 
+#include <chrono>
+#include <cstdint>
+
 #include "events.h"
 
 namespace tk {
@@ -16,6 +19,10 @@ class TTimer : public QObject {
   void SetEnabled(bool value);
   unsigned Interval() const { return FInterval; }
   void SetInterval(unsigned milliseconds);
+  // An exact tick period overriding the whole-millisecond interval (zero: use the interval).
+  // Ticks follow a fixed schedule, so 60 ticks a second stay 60 although 1000 / 60 is no whole
+  // number of milliseconds.
+  void SetPeriod(std::chrono::nanoseconds period);
   const TNotifyEvent& OnTimer() const { return FOnTimer; }
   void SetOnTimer(TNotifyEvent handler);
 
@@ -23,12 +30,17 @@ class TTimer : public QObject {
 
  private:
   void Update();
+  void ScheduleNext();
   void Tick();
+  std::chrono::nanoseconds Period() const;
 
   QTimer FTimer;
   bool FEnabled = true;
   unsigned FInterval = 1000;
+  std::chrono::nanoseconds FPeriod{0};
   TNotifyEvent FOnTimer;
+  std::chrono::steady_clock::time_point FStart;
+  std::int64_t FTicks = 0;
 };
 
 }  // namespace tk
