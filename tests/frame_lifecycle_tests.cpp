@@ -223,3 +223,22 @@ TEST_F(FrameTest, MouseClicksOnTheFrameReachTheControlAndNoDragAndDropIsRegister
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameTest, ARendererTypeChangedBeforeTheFirstRendererTakesEffect) {
+  TSdlFrame* frame = AddFrame(TSdlFrame::rtSoftware);
+  frame->hide();  // no paint: the renderer comes from the first drawing call
+  form->show();
+  frame->Handle();
+  ASSERT_NE(frame->SdlWindow(), 0u);
+  frame->SetRendererType(TSdlFrame::rtOpenGL);
+  frame->FillColor({0, 0, 255, 0}, 255);
+  ASSERT_TRUE(frame->Available());
+  ASSERT_EQ(sdl::SDL_SelectRenderer(frame->SdlWindow()), 0);
+  EXPECT_EQ(sdl::CurrentRendererName(), "opengl");
+  EXPECT_EQ(ReadBack(frame)(5, 5), 0x0000ffu);
+  EXPECT_EQ(NewXErrors(), 0);
+}
+
+}  // namespace

@@ -10,12 +10,9 @@ int SDL_InitSubSystem(std::uint32_t flags) {
   if (flags & SDL_VIDEO_SUBSYSTEM) {
     // SDL lives inside someone else's program here: it must not take over process signals,
     // and the software renderer must draw straight to the window, not through a hidden
-    // OpenGL renderer. Wrapped windows are made OpenGL-capable so the "opengl" driver can
-    // render on them (on X11 the window's visual is fixed when the toolkit creates it; GLX
-    // picks a matching configuration, which is what preparing the window for OpenGL means here).
+    // OpenGL renderer.
     ::SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     ::SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    ::SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
   }
   const int result = ::SDL_InitSubSystem(flags);
   if (result == 0 && (flags & SDL_VIDEO_SUBSYSTEM)) {

@@ -21,6 +21,7 @@ struct TextureEntry {
 // The layer's state: the current renderer and the texture ids it hands out.
 struct Layer {
   SDL_Renderer* current = nullptr;
+  TSdlWindowId currentWindow = 0;  // the window whose renderer is current
   std::unordered_map<TSdlTextureID, TextureEntry> textures;
   TSdlTextureID lastId = 0;
 
@@ -35,7 +36,10 @@ struct Layer {
   // Forgets every texture of a renderer that is about to go; SDL frees them with it.
   void ForgetRenderer(SDL_Renderer* renderer) {
     std::erase_if(textures, [renderer](const auto& entry) { return entry.second.owner == renderer; });
-    if (current == renderer) current = nullptr;
+    if (current == renderer) {
+      current = nullptr;
+      currentWindow = 0;
+    }
   }
 };
 
@@ -123,8 +127,10 @@ void TSdlTexture::Free() {
   FId = 0;
 }
 
-TSdlWindowId SDL_CreateWindowFrom(std::uintptr_t nativeWindow) {
+TSdlWindowId SDL_CreateWindowFrom(std::uintptr_t nativeWindow, bool openGL) {
   if (ShouldFail(Call::CreateWindowFrom)) return 0;
+  // Read by SDL while it wraps the window: an OpenGL-capable window loads the GL library.
+  ::SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, openGL ? "1" : "0");
   SDL_Window* const window = ::SDL_CreateWindowFrom(reinterpret_cast<const void*>(nativeWindow));
   return window ? ::SDL_GetWindowID(window) : 0;
 }
@@ -179,6 +185,7 @@ int SDL_CreateRenderer(TSdlWindowId window, int index, std::uint32_t flags) {
   if (!renderer) return -1;
   // A new renderer is the current one, as if its window had been selected.
   layer().current = renderer;
+  layer().currentWindow = window;
   return 0;
 }
 
@@ -186,9 +193,13 @@ int SDL_SelectRenderer(TSdlWindowId window) {
   Layer& state = layer();
   if (ShouldFail(Call::SelectRenderer)) {
     state.current = nullptr;
+    state.currentWindow = 0;
     return -1;
   }
+  // Selecting the window that is already selected is the common case of every drawing call.
+  if (window != 0 && window == state.currentWindow && state.current) return 0;
   state.current = rendererOf(window);
+  state.currentWindow = state.current ? window : 0;
   if (!state.current) {
     ::SDL_SetError(window == 0 ? "Invalid window" : "Invalid renderer");
     return -1;

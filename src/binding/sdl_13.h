@@ -34,6 +34,9 @@ using PSdlSurface = SDL_Surface*;
 inline constexpr std::uint32_t SDL_RENDERER_PRESENTFLIP3 = 0x08;
 inline constexpr std::uint32_t SDL_RENDERER_ACCELERATED = 0x40;
 
+// The window flag SDL reports for a window that OpenGL can render on.
+inline constexpr TSdlWindowFlags SDL_WINDOW_OPENGL_FLAG = 0x02;
+
 inline constexpr std::int32_t TEXTUREACCESS_STATIC = 0;
 inline constexpr std::int32_t TEXTUREACCESS_STREAMING = 1;
 
@@ -78,7 +81,9 @@ struct TSdlRendererInfo {
   std::int32_t max_texture_height = 0;
 };
 
-TSdlWindowId SDL_CreateWindowFrom(std::uintptr_t nativeWindow);
+// Wraps a native window; `openGL` makes it ready for the "opengl" driver (which costs loading
+// the GL library), otherwise only the software renderer can draw on it.
+TSdlWindowId SDL_CreateWindowFrom(std::uintptr_t nativeWindow, bool openGL = false);
 void SDL_ShowWindow(TSdlWindowId window);
 TSdlWindowFlags SDL_GetWindowFlags(TSdlWindowId window);
 void SDL_DestroyWindow(TSdlWindowId window);

@@ -60,19 +60,14 @@ void TSdlFrame::CreateWnd() {
 }
 
 bool TSdlFrame::CreateSdlWindow() {
-  if (FWindowID == 0) FWindowID = SDL_CreateWindowFrom(static_cast<std::uintptr_t>(internalWinId()));
+  if (FWindowID == 0) FWindowID = SDL_CreateWindowFrom(static_cast<std::uintptr_t>(internalWinId()), FRendererType != rtSoftware);
   if (FWindowID == 0) tk::OutputDebugString(SDL_GetError());
   return FWindowID != 0;
 }
 
 bool TSdlFrame::InitRenderer() {
   if (SDL_SelectRenderer(FWindowID) == 0) return true;
-  if (FRendererType == rtOpenGL) {
-    // On X11 the window's visual is fixed when it is created and SDL chooses a matching GLX
-    // configuration itself; what is left to prepare is the native window, which asking for
-    // its handle creates (and with it the SDL window) when it does not exist yet.
-    Handle();
-  }
+  if (FRendererType != rtSoftware) PrepareOpenGL();
   const int index = FindRenderDriver(RendererDriverNames[FRendererType]);
   const TSdlWindowId window = FWindowID;
   if (SDL_CreateRenderer(window, index, SDL_RENDERER_PRESENTFLIP3 | SDL_RENDERER_ACCELERATED) != 0) {
@@ -86,6 +81,20 @@ bool TSdlFrame::InitRenderer() {
     if (const tk::TNotifyEvent handler = OnAvailable) handler(this);
   }
   return SDL_SelectRenderer(FWindowID) == 0;
+}
+
+// Gets the window ready for OpenGL, which every renderer type but software ends up using here
+// (there are no "gdi" or "d3d" drivers, and SDL's first accelerated one is "opengl"). On X11 the
+// window's visual is fixed when the toolkit creates it and GLX picks a matching configuration, so
+// what is left is the native window itself, which asking for its handle creates (and with it the
+// SDL window), and an SDL window wrapped for OpenGL: one wrapped for software only is wrapped again.
+void TSdlFrame::PrepareOpenGL() {
+  Handle();
+  if (FWindowID != 0 && !(SDL_GetWindowFlags(FWindowID) & SDL_WINDOW_OPENGL_FLAG)) {
+    SDL_DestroyWindow(FWindowID);
+    FWindowID = 0;
+    CreateSdlWindow();
+  }
 }
 
 void TSdlFrame::Paint() {

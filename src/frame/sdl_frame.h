@@ -84,6 +84,7 @@ class TSdlFrame : public tk::TCustomControl {
  private:
   bool CreateSdlWindow();
   bool InitRenderer();
+  void PrepareOpenGL();
   void TimerTick(tk::TObject* Sender);
   void AttachTimerHandler();
   void ReleaseSdlWindow();

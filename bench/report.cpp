@@ -1,0 +1,107 @@
+#include "report.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <SDL.h>
+#include <sys/utsname.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+bool TimerRow::Met() const {
+  return std::abs(achieved - requested) <= 0.01 * requested && p99ErrorMs <= 2.0;
+}
+
+namespace {
+
+std::string firstLineWith(const char* path, const char* key) {
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(key, 0) == 0) return line.substr(line.find(':') + 1);
+  return "?";
+}
+
+std::string machine() {
+  utsname name{};
+  uname(&name);
+  SDL_version sdl;
+  SDL_GetVersion(&sdl);
+  std::ostringstream out;
+  out << "- processor:" << firstLineWith("/proc/cpuinfo", "model name") << ", " << std::thread::hardware_concurrency()
+      << " cores\n- memory:" << firstLineWith("/proc/meminfo", "MemTotal") << "\n- system: " << name.sysname << " "
+      << name.release << " " << name.machine << "\n- SDL " << int(sdl.major) << "." << int(sdl.minor) << "."
+      << int(sdl.patch) << ", Qt " << qVersion() << ", X server: Xvfb with Mesa\n";
+  return out.str();
+}
+
+std::string fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+void drawChart(const std::string& path, const std::vector<Section>& sections) {
+  std::vector<std::pair<std::string, const Comparison*>> bars;
+  for (const Section& section : sections)
+    for (const Comparison& row : section.rows) bars.emplace_back(row.name, &row);
+  const int barHeight = 22, left = 260, width = 900, top = 40;
+  QImage image(width, top + static_cast<int>(bars.size()) * barHeight + 40, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+  painter.drawText(10, 20, QStringLiteral("frame / raw (or bare) — lower is better; the line marks the target"));
+  const double scale = (width - left - 60) / 2.0;  // a ratio of 2 fills the plot
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    const Comparison& row = *bars[i].second;
+    const int y = top + static_cast<int>(i) * barHeight;
+    painter.setPen(Qt::black);
+    painter.drawText(10, y + 15, QString::fromStdString(bars[i].first));
+    const double ratio = std::min(row.Ratio(), 2.0);
+    painter.fillRect(left, y + 3, static_cast<int>(ratio * scale), barHeight - 6,
+                     row.Met() ? QColor(60, 140, 200) : QColor(220, 90, 60));
+    painter.drawText(left + static_cast<int>(ratio * scale) + 6, y + 15, QString::fromStdString(fixed(row.Ratio(), 3)));
+    painter.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+    const int targetX = left + static_cast<int>(row.target * scale);
+    painter.drawLine(targetX, y, targetX, y + barHeight);
+  }
+  painter.end();
+  image.save(QString::fromStdString(path), "PNG");
+}
+
+}  // namespace
+
+void WriteReport(const std::string& folder, const std::vector<Section>& sections, const std::vector<TimerRow>& timer,
+                 const std::vector<MemoryRow>& memory) {
+  std::ofstream out(folder + "/report.md");
+  out << "# TSdlFrame benchmarks\n\nMeasured side by side in one run; each figure is a median over repetitions. "
+         "Timing here is information, never a pass/fail test.\n\n## Machine\n\n"
+      << machine() << "\n![ratios](ratios.png)\n\n";
+  for (const Section& section : sections) {
+    out << "## " << section.title << "\n\n";
+    if (!section.note.empty()) out << section.note << "\n\n";
+    out << "| measurement | " << section.frameColumn << " | " << section.otherColumn << " | ratio | target | met |\n"
+        << "| --- | ---: | ---: | ---: | ---: | --- |\n";
+    for (const Comparison& row : section.rows)
+      out << "| " << row.name << " | " << fixed(row.frame, 3) << " " << row.unit << " | " << fixed(row.other, 3) << " "
+          << row.unit << " | " << fixed(row.Ratio(), 3) << " | <= " << fixed(row.target, 2) << " | "
+          << (row.Met() ? "yes" : "**no**") << " |\n";
+    out << "\n";
+  }
+  out << "## Frame timer\n\nTicks counted against the clock at each rate; the error is |interval - 1 s / rate|.\n\n"
+      << "| requested /s | achieved /s | ratio | median error | 99th percentile error | target | met |\n"
+      << "| ---: | ---: | ---: | ---: | ---: | --- | --- |\n";
+  for (const TimerRow& row : timer)
+    out << "| " << row.requested << " | " << fixed(row.achieved, 2) << " | " << fixed(row.achieved / row.requested, 4)
+        << " | " << fixed(row.medianErrorMs, 3) << " ms | " << fixed(row.p99ErrorMs, 3)
+        << " ms | within 1%, p99 <= 2 ms | " << (row.Met() ? "yes" : "**no**") << " |\n";
+  out << "\n## Memory\n\n| measurement | measured | limit | met |\n| --- | ---: | ---: | --- |\n";
+  for (const MemoryRow& row : memory)
+    out << "| " << row.name << " | " << fixed(row.measured, 1) << " " << row.unit << " | " << fixed(row.limit, 1) << " "
+        << row.unit << " | " << (row.Met() ? "yes" : "**no**") << " |\n";
+  drawChart(folder + "/ratios.png", sections);
+}
