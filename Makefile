@@ -20,6 +20,9 @@ run: build
 test: build
 	@scripts/with-xvfb.sh ctest --test-dir $(BUILD_DIR) --output-on-failure
 
+test-sanitize: deps
+	@scripts/test-sanitize.sh $(BUILD_DIR)-sanitize
+
 clean:
 	rm -rf $(BUILD_DIR)
 

@@ -98,6 +98,7 @@ void FrameOp(benchmark::State& state, const std::string& renderer, const std::st
     else if (op == "DrawTexture") frame->DrawTexture(texture);
     else if (op == "Flip") frame->Flip();
   }
+  FinishRendering(surfaces->raw[renderer], state);
 }
 
 void RawOp(benchmark::State& state, const std::string& renderer, const std::string& op) {
@@ -130,6 +131,17 @@ void RawOp(benchmark::State& state, const std::string& renderer, const std::stri
       SDL_RenderPresent(r);
     }
   }
+  FinishRendering(r, state);
+}
+
+// Waits, untimed, until the renderer has carried out everything queued so far: OpenGL renders
+// asynchronously, and work left in its queue would be paid for by whichever run comes next.
+void FinishRendering(SDL_Renderer* renderer, benchmark::State& state) {
+  state.PauseTiming();
+  const SDL_Rect one{0, 0, 1, 1};
+  Uint32 pixel = 0;
+  SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+  state.ResumeTiming();
 }
 
 // Collects the median real time of every benchmark.
@@ -155,7 +167,7 @@ Section DrawingCost(int argc, char** argv) {
     }
   std::vector<char*> args(argv, argv + argc);
   std::string repetitions = "--benchmark_repetitions=9", interleave = "--benchmark_enable_random_interleaving=true",
-              minTime = "--benchmark_min_time=0.05", aggregates = "--benchmark_report_aggregates_only=true";
+              minTime = "--benchmark_min_time=0.2", aggregates = "--benchmark_report_aggregates_only=true";
   for (std::string* arg : {&repetitions, &interleave, &minTime, &aggregates}) args.push_back(arg->data());
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());

@@ -102,6 +102,8 @@ TApplication::ReportFunction TApplication::SetReport(ReportFunction report) {
   return previous;
 }
 
+TApplication::ReportFunction TApplication::DefaultReport() { return showErrorBox; }
+
 std::string TApplication::ReportText(const std::string& message) {
   if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
   return message;

@@ -35,6 +35,8 @@ class TApplication {
   // How a report is shown: a modal error box by default. Tests may replace it.
   using ReportFunction = std::function<void(const std::string& title, const std::string& text)>;
   ReportFunction SetReport(ReportFunction report);
+  // The modal error box with the error icon and an OK button.
+  static ReportFunction DefaultReport();
 
   // The text the report shows for an exception message (the "." rule).
   static std::string ReportText(const std::string& message);
