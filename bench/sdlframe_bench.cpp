@@ -85,12 +85,26 @@ Surfaces* surfaces = nullptr;
 const TRect Region{10, 10, 50, 30};
 constexpr sdl::TSDL_Color Colour{200, 100, 50, 0};
 
+// Waits until the renderer has carried out everything queued so far.
+// OpenGL renders asynchronously: a call only queues work. Both sides wait for the queue every
+// SyncEvery calls, so a call's time includes its rendering and no run leaves work to the next.
+constexpr std::int64_t SyncEvery = 64;
+
+void FinishRendering(SDL_Renderer* renderer) {
+  const SDL_Rect one{0, 0, 1, 1};
+  Uint32 pixel = 0;
+  SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+}
+
 void FrameOp(benchmark::State& state, const std::string& renderer, const std::string& op) {
   TSdlFrame* frame = surfaces->frames[renderer];
   const sdl::TSdlTexture texture = surfaces->frameTextures[renderer];
   // Between runs the window system gets its messages read, as in a running program.
   QCoreApplication::processEvents();
+  SDL_Renderer* const sdlRenderer = surfaces->raw[renderer];
+  std::int64_t calls = 0;
   for (auto _ : state) {
+    if (++calls % SyncEvery == 0) FinishRendering(sdlRenderer);
     if (op == "FillColor") frame->FillColor(Colour, 255);
     else if (op == "DrawBox") frame->DrawBox(Region, Colour, 255);
     else if (op == "DrawRect") frame->DrawRect(Region, Colour, 255);
@@ -98,7 +112,7 @@ void FrameOp(benchmark::State& state, const std::string& renderer, const std::st
     else if (op == "DrawTexture") frame->DrawTexture(texture);
     else if (op == "Flip") frame->Flip();
   }
-  FinishRendering(surfaces->raw[renderer], state);
+  FinishRendering(surfaces->raw[renderer]);
 }
 
 void RawOp(benchmark::State& state, const std::string& renderer, const std::string& op) {
@@ -106,7 +120,9 @@ void RawOp(benchmark::State& state, const std::string& renderer, const std::stri
   SDL_Texture* texture = surfaces->rawTextures[renderer];
   const SDL_Rect box{Region.Left, Region.Top, Region.Right, Region.Bottom};
   QCoreApplication::processEvents();
+  std::int64_t calls = 0;
   for (auto _ : state) {
+    if (++calls % SyncEvery == 0) FinishRendering(r);
     if (op == "FillColor") {
       SDL_SetRenderDrawColor(r, Colour.r, Colour.g, Colour.b, 255);
       SDL_RenderFillRect(r, nullptr);
@@ -131,17 +147,7 @@ void RawOp(benchmark::State& state, const std::string& renderer, const std::stri
       SDL_RenderPresent(r);
     }
   }
-  FinishRendering(r, state);
-}
-
-// Waits, untimed, until the renderer has carried out everything queued so far: OpenGL renders
-// asynchronously, and work left in its queue would be paid for by whichever run comes next.
-void FinishRendering(SDL_Renderer* renderer, benchmark::State& state) {
-  state.PauseTiming();
-  const SDL_Rect one{0, 0, 1, 1};
-  Uint32 pixel = 0;
-  SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-  state.ResumeTiming();
+  FinishRendering(r);
 }
 
 // Collects the median real time of every benchmark.
@@ -167,7 +173,7 @@ Section DrawingCost(int argc, char** argv) {
     }
   std::vector<char*> args(argv, argv + argc);
   std::string repetitions = "--benchmark_repetitions=9", interleave = "--benchmark_enable_random_interleaving=true",
-              minTime = "--benchmark_min_time=0.2", aggregates = "--benchmark_report_aggregates_only=true";
+              minTime = "--benchmark_min_time=0.1", aggregates = "--benchmark_report_aggregates_only=true";
   for (std::string* arg : {&repetitions, &interleave, &minTime, &aggregates}) args.push_back(arg->data());
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
