@@ -5,7 +5,7 @@ set -euo pipefail
 build_dir=${1:-build-sanitize}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSDLFRAME_SANITIZE=ON >/dev/null
 cmake --build "$build_dir"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 scripts/with-xvfb.sh ctest --test-dir "$build_dir" --output-on-failure

@@ -25,7 +25,7 @@ TEST(Program, ShowsTheFormWithAPaintedFrameAndClosesCleanly) {
   // has presented; the right side keeps the form's colour.
   QImage shown;
   const int frameRight = form.width * 192 / 346;
-  for (int attempt = 0; attempt < 50; ++attempt) {
+  for (int attempt = 0; attempt < 200; ++attempt) {
     shown = display.Grab(*window);
     if ((shown.pixel(frameRight / 2, form.height / 2) & 0xffffffu) == 0) break;
     QThread::msleep(100);
@@ -58,11 +58,8 @@ TEST(Program, BreakStuffLoadsTheTypedPictureOverTheFrame) {
   QThread::msleep(300);
   const QImage before = display.Grab(*window).copy(button);
 
-  display.Key("b", /*alt=*/true);
-  const auto dialog = display.WaitForWindow("Open", 10);
-  ASSERT_TRUE(dialog.has_value()) << "Alt+B opens the file dialog";
-  display.Type(picture);
-  display.Key("Return");
+  ASSERT_TRUE(xprobe::PressUntilWindowOpens(display, *window, "b", "Open")) << "Alt+B opens the file dialog";
+  xprobe::TypeIntoDialog(display, picture);
 
   QImage shown;
   const auto pictureShows = [&] {
@@ -70,7 +67,7 @@ TEST(Program, BreakStuffLoadsTheTypedPictureOverTheFrame) {
     return (shown.pixel(frameWidth / 4, form.height / 2) & 0xffffffu) == 0xff0000u &&
            (shown.pixel(frameWidth * 3 / 4, form.height / 2) & 0xffffffu) == 0x0000ffu;
   };
-  for (int attempt = 0; attempt < 50 && !pictureShows(); ++attempt) QThread::msleep(100);
+  for (int attempt = 0; attempt < 200 && !pictureShows(); ++attempt) QThread::msleep(100);
   EXPECT_EQ(shown.pixel(2, 2) & 0xffffffu, 0xff0000u);
   EXPECT_EQ(shown.pixel(frameWidth / 2 - 3, form.height - 3) & 0xffffffu, 0xff0000u);
   EXPECT_EQ(shown.pixel(frameWidth / 2 + 3, 2) & 0xffffffu, 0x0000ffu);

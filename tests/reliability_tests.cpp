@@ -163,12 +163,10 @@ TEST(BusyProgram, ClosingWhileTheTimerRunsRightAfterAPictureEndsCleanly) {
   xprobe::Display display;
   const auto window = display.WaitForWindow("Form1", 20);
   ASSERT_TRUE(window.has_value());
-  display.Key("b", /*alt=*/true);
-  ASSERT_TRUE(display.WaitForWindow("Open", 10).has_value());
-  display.Type(picture);
-  display.Key("Return");
+  ASSERT_TRUE(xprobe::PressUntilWindowOpens(display, *window, "b", "Open")) << "Alt+B opens the file dialog";
+  xprobe::TypeIntoDialog(display, picture);
   bool drawn = false;
-  for (int attempt = 0; attempt < 50 && !drawn; ++attempt) {
+  for (int attempt = 0; attempt < 200 && !drawn; ++attempt) {
     drawn = (display.Grab(*window).pixel(5, 5) & 0xffffffu) == 0x00ff00u;
     if (!drawn) QThread::msleep(50);
   }

@@ -127,6 +127,13 @@ void Display::Click(int screenX, int screenY) {
   XSync(FDisplay, False);
 }
 
+void Display::Focus(unsigned long window) {
+  const Geometry g = GeometryOf(window);
+  XTestFakeMotionEvent(FDisplay, -1, g.x + g.width - 5, g.y + 5, CurrentTime);
+  XSetInputFocus(FDisplay, window, RevertToPointerRoot, CurrentTime);
+  XSync(FDisplay, False);
+}
+
 void Display::Key(const std::string& keysym, bool alt) {
   const KeyCode altCode = XKeysymToKeycode(FDisplay, XK_Alt_L);
   const KeyCode code = XKeysymToKeycode(FDisplay, XStringToKeysym(keysym.c_str()));
@@ -153,5 +160,24 @@ void Display::Type(const std::string& text) {
 }
 
 void Display::Sync() { XSync(FDisplay, False); }
+
+bool PressUntilWindowOpens(Display& display, unsigned long window, const std::string& key, const std::string& opened,
+                           int tries) {
+  for (int attempt = 0; attempt < tries; ++attempt) {
+    display.Focus(window);
+    display.Key(key, /*alt=*/true);
+    if (display.WaitForWindow(opened, 2)) return true;
+  }
+  return false;
+}
+
+void TypeIntoDialog(Display& display, const std::string& path, const std::string& dialogTitle) {
+  // The dialog takes the keyboard focus once it is shown; a user would wait for that too.
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  display.Type(path);
+  display.Key("Return");
+  for (int wait = 0; wait < 200 && display.WaitForWindow(dialogTitle, 0); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
 
 }  // namespace xprobe

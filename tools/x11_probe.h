@@ -35,6 +35,8 @@ class Display {
 
   // Synthetic input through the XTest extension.
   void Click(int screenX, int screenY);
+  // Gives the window the keyboard focus and puts the pointer over it, as a user does before typing.
+  void Focus(unsigned long window);
   void Key(const std::string& keysym, bool alt = false);
   void Type(const std::string& text);
   void Sync();
@@ -42,5 +44,14 @@ class Display {
  private:
   ::_XDisplay* FDisplay;
 };
+
+// Presses Alt+`key` in the window until a window titled `opened` appears, as a user presses again
+// when a program that has just started missed the first press; false after `tries`.
+bool PressUntilWindowOpens(Display& display, unsigned long window, const std::string& key, const std::string& opened,
+                           int tries = 10);
+
+// Types a path into the file dialog that has just opened and confirms it, as a user would;
+// waits until the dialog is gone.
+void TypeIntoDialog(Display& display, const std::string& path, const std::string& dialogTitle = "Open");
 
 }  // namespace xprobe
