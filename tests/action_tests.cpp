@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "Unit1.h"
-#include "support/frame_fixture.h"
+#include "support/main_form_fixture.h"
 #include "support/pictures.h"
 #include "x11_probe.h"
 
@@ -20,32 +20,9 @@ using testsupport::WaitUntil;
 
 namespace {
 
-class ActionTest : public ::testing::Test {
+class ActionTest : public testsupport::MainFormTest {
  protected:
-  void SetUp() override {
-    Reports().clear();
-    form = std::make_unique<TForm1>();
-    form->show();
-    frame = form->SdlFrame1;
-    ASSERT_TRUE(WaitUntil([&] { return frame->Available(); }));
-  }
-
-  // Presses the button, answering the dialog with `path` (empty: cancel).
-  void Press(const std::string& path) {
-    AnswerNextFileDialog(path);
-    form->Button1->click();
-    ProcessEventsFor(20ms);
-  }
-
-  // The pixel of the frame's renderer at a fraction of its width and height.
-  std::uint32_t FrameAt(double fx, double fy) {
-    const auto pixels = testsupport::FrameTest::ReadBack(frame);
-    return pixels(static_cast<int>(fx * frame->width()), static_cast<int>(fy * frame->height()));
-  }
-
   PictureFolder pictures;
-  std::unique_ptr<TForm1> form;
-  TSdlFrame* frame = nullptr;
 };
 
 TEST_F(ActionTest, AChosenPictureIsDrawnOverTheWholeFrameAndShownAtTheNextPaint) {

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "Unit1.h"
-#include "support/frame_fixture.h"
+#include "support/main_form_fixture.h"
 
 using namespace std::chrono_literals;
 using testsupport::AnswerNextFileDialog;
@@ -23,25 +23,7 @@ QStringList PngsIn(const std::string& folder) {
   return QDir(QString::fromStdString(folder)).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
 }
 
-class PictureTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Reports().clear();
-    form = std::make_unique<TForm1>();
-    form->show();
-    frame = form->SdlFrame1;
-    ASSERT_TRUE(WaitUntil([&] { return frame->Available(); }));
-  }
-
-  void Press(const std::string& path) {
-    AnswerNextFileDialog(path);
-    form->Button1->click();
-    ProcessEventsFor(5ms);
-  }
-
-  std::unique_ptr<TForm1> form;
-  TSdlFrame* frame = nullptr;
-};
+using PictureTest = testsupport::MainFormTest;
 
 // Qt's reader is the independent decode, drawn over black. It misreads 16-bit truecolour
 // pictures that carry a transparent colour (tRNS), so those are read without that chunk and the

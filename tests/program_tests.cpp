@@ -5,16 +5,15 @@
 #include <QThread>
 
 #include "support/pictures.h"
+#include "support/program_process.h"
 #include "x11_probe.h"
 
 namespace {
 
 TEST(Program, ShowsTheFormWithAPaintedFrameAndClosesCleanly) {
-  QProcess program;
-  program.start(QStringLiteral(PROJECT1_PATH), {});
-  ASSERT_TRUE(program.waitForStarted());
-  xprobe::Display display;
-  const auto window = display.WaitForWindow("Form1", 20);
+  testsupport::ProgramProcess program(PROJECT1_PATH);
+  xprobe::Display& display = program.display;
+  const auto window = program.window;
   ASSERT_TRUE(window.has_value());
 
   // The form keeps its layout's proportions: client area 346 x 496 scaled like the frame.
@@ -34,22 +33,16 @@ TEST(Program, ShowsTheFormWithAPaintedFrameAndClosesCleanly) {
   EXPECT_EQ(shown.pixel(frameRight - 3, form.height - 3) & 0xffffffu, 0u);
   EXPECT_NE(shown.pixel(frameRight + 3, 5) & 0xffffffu, 0u);
 
-  display.Close(*window);
-  ASSERT_TRUE(program.waitForFinished(10000));
-  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(program.exitCode(), 0);
-  EXPECT_EQ(program.readAllStandardError().toStdString(), "");
+  program.CloseAndExpectCleanExit();
 }
 
 TEST(Program, BreakStuffLoadsTheTypedPictureOverTheFrame) {
   testsupport::PictureFolder pictures;
   const std::string picture = pictures.Stripes("two_colours.png", {Qt::red, Qt::blue});
 
-  QProcess program;
-  program.start(QStringLiteral(PROJECT1_PATH), {});
-  ASSERT_TRUE(program.waitForStarted());
-  xprobe::Display display;
-  const auto window = display.WaitForWindow("Form1", 20);
+  testsupport::ProgramProcess program(PROJECT1_PATH);
+  xprobe::Display& display = program.display;
+  const auto window = program.window;
   ASSERT_TRUE(window.has_value());
   const xprobe::Geometry form = display.GeometryOf(*window);
   const int frameWidth = form.width * 192 / 346;
@@ -74,10 +67,7 @@ TEST(Program, BreakStuffLoadsTheTypedPictureOverTheFrame) {
   EXPECT_EQ(shown.pixel(frameWidth - 2, form.height - 3) & 0xffffffu, 0x0000ffu);
   EXPECT_EQ(shown.copy(button), before) << "the button is still there, untouched";
 
-  display.Close(*window);
-  ASSERT_TRUE(program.waitForFinished(10000));
-  EXPECT_EQ(program.exitCode(), 0);
-  EXPECT_EQ(program.readAllStandardError().toStdString(), "");
+  program.CloseAndExpectCleanExit();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "Unit1.h"
 #include "support/frame_fixture.h"
 #include "support/pictures.h"
+#include "support/program_process.h"
 #include "toolkit/debug_output.h"
 #include "x11_probe.h"
 
@@ -157,11 +158,9 @@ TEST(BadPictures, AHugePictureIsDrawnOrReportedAndTheProgramGoesOn) {
 TEST(BusyProgram, ClosingWhileTheTimerRunsRightAfterAPictureEndsCleanly) {
   testsupport::PictureFolder pictures;
   const std::string picture = pictures.Stripes("green.png", {Qt::green});
-  QProcess program;
-  program.start(QStringLiteral(BUSY_PROJECT_PATH), {});
-  ASSERT_TRUE(program.waitForStarted());
-  xprobe::Display display;
-  const auto window = display.WaitForWindow("Form1", 20);
+  testsupport::ProgramProcess program(BUSY_PROJECT_PATH);
+  xprobe::Display& display = program.display;
+  const auto window = program.window;
   ASSERT_TRUE(window.has_value());
   ASSERT_TRUE(xprobe::PressUntilWindowOpens(display, *window, "b", "Open")) << "Alt+B opens the file dialog";
   xprobe::TypeIntoDialog(display, picture);
@@ -171,11 +170,7 @@ TEST(BusyProgram, ClosingWhileTheTimerRunsRightAfterAPictureEndsCleanly) {
     if (!drawn) QThread::msleep(50);
   }
   EXPECT_TRUE(drawn);
-  display.Close(*window);
-  ASSERT_TRUE(program.waitForFinished(10000));
-  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(program.exitCode(), 0);
-  EXPECT_EQ(program.readAllStandardError().toStdString(), "");
+  program.CloseAndExpectCleanExit();
 }
 
 }  // namespace
