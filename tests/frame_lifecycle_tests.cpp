@@ -238,6 +238,12 @@ TEST_F(FrameTest, ARendererTypeChangedBeforeTheFirstRendererTakesEffect) {
   ASSERT_EQ(sdl::SDL_SelectRenderer(frame->SdlWindow()), 0);
   EXPECT_EQ(sdl::CurrentRendererName(), "opengl");
   EXPECT_EQ(ReadBack(frame)(5, 5), 0x0000ffu);
+  xprobe::Display display;
+  EXPECT_FALSE(display.Mapped(frame->winId())) << "a hidden frame stays hidden: showing it is the toolkit's business";
+  frame->show();
+  ASSERT_TRUE(WaitUntil([&] { return display.Mapped(frame->winId()); }));
+  frame->repaint();
+  EXPECT_TRUE(WaitUntil([&] { return (display.Grab(frame->winId()).pixel(5, 5) & 0xffffffu) == 0x0000ffu; }));
   EXPECT_EQ(NewXErrors(), 0);
 }
 

@@ -76,6 +76,11 @@ bool Display::Exists(unsigned long window) {
   return exists;
 }
 
+bool Display::Mapped(unsigned long window) {
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(FDisplay, window, &attributes) && attributes.map_state != IsUnmapped;
+}
+
 Geometry Display::GeometryOf(unsigned long window) {
   XWindowAttributes attributes{};
   XGetWindowAttributes(FDisplay, window, &attributes);

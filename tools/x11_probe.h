@@ -25,6 +25,8 @@ class Display {
   // The first viewable window titled `title`, waiting up to `seconds`.
   std::optional<unsigned long> WaitForWindow(const std::string& title, double seconds);
   bool Exists(unsigned long window);
+  // Whether the window is mapped (shown), whatever its ancestors are.
+  bool Mapped(unsigned long window);
   Geometry GeometryOf(unsigned long window);
   // What the screen shows in the window's area.
   QImage Grab(unsigned long window);

@@ -1,6 +1,8 @@
 #include "sdl_13.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <cstring>
 #include <unordered_map>
@@ -136,7 +138,23 @@ TSdlWindowId SDL_CreateWindowFrom(std::uintptr_t nativeWindow, bool openGL) {
 }
 
 void SDL_ShowWindow(TSdlWindowId window) {
-  if (SDL_Window* const sdlWindow = ::SDL_GetWindowFromID(window)) ::SDL_ShowWindow(sdlWindow);
+  SDL_Window* const sdlWindow = ::SDL_GetWindowFromID(window);
+  if (!sdlWindow) return;
+  // SDL draws nothing on a window it believes hidden, so it must see the window shown; but a
+  // wrapped window belongs to the toolkit, which alone decides whether it is on screen. SDL maps
+  // it while showing it, so a window the toolkit keeps hidden is unmapped again right away.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  const bool foreign = (::SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FOREIGN) != 0;
+  const bool x11 = foreign && ::SDL_GetWindowWMInfo(sdlWindow, &info) && info.subsystem == SDL_SYSWM_X11;
+  XWindowAttributes attributes{};
+  const bool hidden = x11 && XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) &&
+                      attributes.map_state == IsUnmapped;
+  ::SDL_ShowWindow(sdlWindow);
+  if (hidden) {
+    XUnmapWindow(info.info.x11.display, info.info.x11.window);
+    XFlush(info.info.x11.display);
+  }
 }
 
 TSdlWindowFlags SDL_GetWindowFlags(TSdlWindowId window) {

@@ -28,14 +28,6 @@ class GuardedQApplication : public QApplication {
   }
 };
 
-std::string titleFromExecutable(const char* path) {
-  std::string name = QFileInfo(QString::fromLocal8Bit(path ? path : "")).fileName().toStdString();
-  name = name.substr(0, name.find('.'));
-  for (std::size_t i = 1; i < name.size(); ++i)
-    name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
-  return name;
-}
-
 std::string messageOf(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
@@ -81,7 +73,7 @@ void HandleExceptionLater(std::exception_ptr error) {
 }
 
 TApplication::TApplication(int& argc, char** argv)
-    : FTitle(titleFromExecutable(argc > 0 ? argv[0] : nullptr)), FReport(showErrorBox) {
+    : FTitle(TitleFor(argc > 0 ? argv[0] : nullptr)), FReport(showErrorBox) {
   InstallXErrorHandler();
   FQt = std::make_unique<GuardedQApplication>(argc, argv);
   Application = this;
@@ -100,6 +92,14 @@ TApplication::ReportFunction TApplication::SetReport(ReportFunction report) {
   ReportFunction previous = std::move(FReport);
   FReport = std::move(report);
   return previous;
+}
+
+std::string TApplication::TitleFor(const char* executable) {
+  std::string name = QFileInfo(QString::fromLocal8Bit(executable ? executable : "")).fileName().toStdString();
+  name = name.substr(0, name.find('.'));
+  for (std::size_t i = 1; i < name.size(); ++i)
+    name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+  return name;
 }
 
 TApplication::ReportFunction TApplication::DefaultReport() { return showErrorBox; }

@@ -38,6 +38,9 @@ class TApplication {
   // The modal error box with the error icon and an OK button.
   static ReportFunction DefaultReport();
 
+  // The title rule for an executable's path.
+  static std::string TitleFor(const char* executable);
+
   // The text the report shows for an exception message (the "." rule).
   static std::string ReportText(const std::string& message);
 

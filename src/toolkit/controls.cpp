@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <utility>
 
 #include "guard.h"
 
@@ -31,7 +32,28 @@ QString TOpenDialog::QtNameFilters(const std::string& filter) {
   return entries.join(QStringLiteral(";;"));
 }
 
+namespace {
+
+struct PendingAnswer {
+  std::optional<std::string> choice;
+  std::string* offered = nullptr;
+};
+std::optional<PendingAnswer> pendingAnswer;
+
+}  // namespace
+
+void TOpenDialog::AnswerNextWith(std::optional<std::string> choice, std::string* offered) {
+  pendingAnswer = PendingAnswer{std::move(choice), offered};
+}
+
 bool TOpenDialog::Execute() {
+  if (pendingAnswer) {
+    const PendingAnswer answer = *std::exchange(pendingAnswer, std::nullopt);
+    if (answer.offered) *answer.offered = FileName;
+    if (!answer.choice) return false;
+    FileName = *answer.choice;
+    return true;
+  }
   QFileDialog dialog(FOwner ? FOwner->window() : nullptr);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setWindowTitle(Title.empty() ? QStringLiteral("Open") : QString::fromStdString(Title));

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 
 #include "events.h"
@@ -31,6 +32,10 @@ class TOpenDialog {
 
   // Runs the dialog modally; true when the user confirmed a file.
   bool Execute();
+
+  // Stands in for the user, for tests of the programs using the dialog: the next Execute shows
+  // nothing and takes this answer (none: cancel); `offered` receives the file it would offer.
+  static void AnswerNextWith(std::optional<std::string> choice, std::string* offered = nullptr);
 
   // The filter in Qt's form: "description (pattern)" entries separated by ";;".
   static QString QtNameFilters(const std::string& filter);

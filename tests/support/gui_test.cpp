@@ -1,9 +1,10 @@
 #include "support/gui_test.h"
 
+#include "toolkit/controls.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QTimer>
 #include <SDL.h>
@@ -48,21 +49,7 @@ void SyncSdlDisplay() {
 }
 
 void AnswerNextFileDialog(const std::string& path, std::string* offered) {
-  auto* poll = new QTimer(qApp);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, path, offered] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) return;
-    poll->stop();
-    poll->deleteLater();
-    if (offered) *offered = dialog->selectedFiles().value(0).toStdString();
-    if (path.empty()) {
-      dialog->reject();
-    } else {
-      dialog->selectFile(QString::fromStdString(path));
-      static_cast<QDialog*>(dialog)->accept();
-    }
-  });
-  poll->start(10);
+  tk::TOpenDialog::AnswerNextWith(path.empty() ? std::nullopt : std::optional<std::string>(path), offered);
 }
 
 std::string SharedTestData(const std::string& relative) {

@@ -25,8 +25,9 @@ void ProcessEventsFor(std::chrono::milliseconds duration);
 // X errors caused so far have arrived.
 void SyncSdlDisplay();
 
-// Answers the next file dialog that opens: chooses `path`, or cancels when it is empty.
-// `offered` receives the file the dialog offered before it was answered.
+// Answers the next file dialog instead of the user: chooses `path`, or cancels when it is empty.
+// `offered` receives the file the dialog offered. (The real dialog is driven through the X server
+// in the program tests.)
 void AnswerNextFileDialog(const std::string& path, std::string* offered = nullptr);
 
 // The path of a file in the shared test pictures, or "" when they are absent.
