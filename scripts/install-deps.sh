@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libpng-dev
   qt6-base-dev qt6-base-dev-tools
-  libx11-dev libxtst-dev
+  libx11-dev libxtst-dev libxi-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-dejavu-core
   xdotool
   libgtest-dev libbenchmark-dev

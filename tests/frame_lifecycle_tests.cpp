@@ -226,6 +226,17 @@ TEST_F(FrameTest, MouseClicksOnTheFrameReachTheControlAndNoDragAndDropIsRegister
 
 namespace {
 
+TEST_F(FrameTest, PointerMotionDoesNotPileUpOnSdlsConnection) {
+  TSdlFrame* frame = AddFrame(TSdlFrame::rtSoftware);
+  ASSERT_TRUE(ShowAndPaint(frame));
+  xprobe::Display display;
+  for (int i = 0; i < 2000; ++i) display.MovePointer((i * 7) % 600, (i * 13) % 500);
+  display.Sync();
+  frame->Flip();
+  // Input is the toolkit's: SDL's connection, which nobody reads, gets none of it.
+  EXPECT_LT(testsupport::SdlQueuedEvents(), 20);
+}
+
 TEST_F(FrameTest, ARendererTypeChangedBeforeTheFirstRendererTakesEffect) {
   TSdlFrame* frame = AddFrame(TSdlFrame::rtSoftware);
   frame->hide();  // no paint: the renderer comes from the first drawing call

@@ -132,6 +132,8 @@ void Display::Click(int screenX, int screenY) {
   XSync(FDisplay, False);
 }
 
+void Display::MovePointer(int screenX, int screenY) { XTestFakeMotionEvent(FDisplay, -1, screenX, screenY, CurrentTime); }
+
 void Display::Focus(unsigned long window) {
   const Geometry g = GeometryOf(window);
   XTestFakeMotionEvent(FDisplay, -1, g.x + g.width - 5, g.y + 5, CurrentTime);

@@ -37,6 +37,7 @@ class Display {
 
   // Synthetic input through the XTest extension.
   void Click(int screenX, int screenY);
+  void MovePointer(int screenX, int screenY);
   // Gives the window the keyboard focus and puts the pointer over it, as a user does before typing.
   void Focus(unsigned long window);
   void Key(const std::string& keysym, bool alt = false);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 
 #include <cstring>
 #include <unordered_map>
@@ -101,6 +102,25 @@ const SDL_Rect* asSdlRect(PSdlRect rect) {
   return reinterpret_cast<const SDL_Rect*>(rect);
 }
 
+// SDL asks its own X connection for every pointer motion and button on the screen (XInput2 raw
+// events on the root window). Input belongs to the toolkit here and nothing reads SDL's event
+// queue, so those events would pile up in it for as long as the program runs; the request is
+// taken back once, when the first window is wrapped.
+void stopRawInputEvents(SDL_Window* window) {
+  static bool stopped = false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (stopped || !::SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  stopped = true;
+  Display* const display = info.info.x11.display;
+  int opcode = 0, event = 0, error = 0;
+  if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) return;
+  unsigned char none[XIMaskLen(XI_LASTEVENT)] = {};
+  XIEventMask mask{XIAllMasterDevices, sizeof none, none};
+  XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
+  XFlush(display);
+}
+
 }  // namespace
 
 // Lets the layer's free functions reach a handle's id.
@@ -134,7 +154,9 @@ TSdlWindowId SDL_CreateWindowFrom(std::uintptr_t nativeWindow, bool openGL) {
   // Read by SDL while it wraps the window: an OpenGL-capable window loads the GL library.
   ::SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, openGL ? "1" : "0");
   SDL_Window* const window = ::SDL_CreateWindowFrom(reinterpret_cast<const void*>(nativeWindow));
-  return window ? ::SDL_GetWindowID(window) : 0;
+  if (!window) return 0;
+  stopRawInputEvents(window);
+  return ::SDL_GetWindowID(window);
 }
 
 void SDL_ShowWindow(TSdlWindowId window) {

@@ -52,6 +52,21 @@ void AnswerNextFileDialog(const std::string& path, std::string* offered) {
   tk::TOpenDialog::AnswerNextWith(path.empty() ? std::nullopt : std::optional<std::string>(path), offered);
 }
 
+int SdlQueuedEvents() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 0;
+  SDL_Window* const probe = SDL_CreateWindow("probe", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+  if (!probe) return 0;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  int queued = 0;
+  if (SDL_GetWindowWMInfo(probe, &info) && info.subsystem == SDL_SYSWM_X11) {
+    XSync(info.info.x11.display, False);
+    queued = XEventsQueued(info.info.x11.display, QueuedAlready);
+  }
+  SDL_DestroyWindow(probe);
+  return queued;
+}
+
 std::string SharedTestData(const std::string& relative) {
   const QString path = QStringLiteral(SHARED_TESTDATA_DIR "/") + QString::fromStdString(relative);
   return QFileInfo::exists(path) ? path.toStdString() : std::string();

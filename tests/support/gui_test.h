@@ -24,6 +24,8 @@ void ProcessEventsFor(std::chrono::milliseconds duration);
 // Waits until the X server has answered every request SDL's connection has sent, so that
 // X errors caused so far have arrived.
 void SyncSdlDisplay();
+// How many events wait, read but not handled, in the queue of SDL's X connection.
+int SdlQueuedEvents();
 
 // Answers the next file dialog instead of the user: chooses `path`, or cancels when it is empty.
 // `offered` receives the file the dialog offered. (The real dialog is driven through the X server
