@@ -230,11 +230,12 @@ TEST_F(FrameTest, PointerMotionDoesNotPileUpOnSdlsConnection) {
   TSdlFrame* frame = AddFrame(TSdlFrame::rtSoftware);
   ASSERT_TRUE(ShowAndPaint(frame));
   xprobe::Display display;
+  const int before = testsupport::SdlQueuedEvents();
   for (int i = 0; i < 2000; ++i) display.MovePointer((i * 7) % 600, (i * 13) % 500);
   display.Sync();
   frame->Flip();
   // Input is the toolkit's: SDL's connection, which nobody reads, gets none of it.
-  EXPECT_LT(testsupport::SdlQueuedEvents(), 20);
+  EXPECT_LT(testsupport::SdlQueuedEvents() - before, 20);
 }
 
 TEST_F(FrameTest, ARendererTypeChangedBeforeTheFirstRendererTakesEffect) {
