@@ -123,12 +123,6 @@ void stopRawInputEvents(SDL_Window* window) {
 
 }  // namespace
 
-// Lets the layer's free functions reach a handle's id.
-struct TextureAccess {
-  static TSdlTextureID Id(const TSdlTexture& texture) { return texture.FId; }
-  static TSdlTexture Make(TSdlTextureID id) { return TSdlTexture(id); }
-};
-
 TSdlTexture TSdlTexture::Create(std::uint32_t format, std::int32_t access, std::int32_t w, std::int32_t h) {
   return TSdlTexture(createTexture(format, access, w, h));
 }

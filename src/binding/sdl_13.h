@@ -68,7 +68,6 @@ class TSdlTexture {
   explicit TSdlTexture(TSdlTextureID id) : FId(id) {}
   TSdlTextureID FId = 0;
   friend int SDL_RenderCopy(const TSdlTexture& texture, PSdlRect src, PSdlRect dst);
-  friend struct TextureAccess;
 };
 
 // What SDL tells about a render driver. The first field is the driver's name.

@@ -26,8 +26,6 @@ class TTimer : public QObject {
   const TNotifyEvent& OnTimer() const { return FOnTimer; }
   void SetOnTimer(TNotifyEvent handler);
 
-  bool Ticking() const { return FTimer.isActive(); }
-
  private:
   void Update();
   void ScheduleNext();

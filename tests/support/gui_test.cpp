@@ -4,9 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QApplication>
 #include <QFileInfo>
-#include <QTimer>
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -38,33 +36,37 @@ void ProcessEventsFor(std::chrono::milliseconds duration) {
   while (clock.elapsed() < duration.count()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-void SyncSdlDisplay() {
+namespace {
+
+// Runs `use` with SDL's X connection, reached through a hidden window of its own.
+template <typename Use>
+void WithSdlDisplay(Use&& use) {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
   SDL_Window* const probe = SDL_CreateWindow("probe", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
   if (!probe) return;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(probe, &info) && info.subsystem == SDL_SYSWM_X11) XSync(info.info.x11.display, False);
+  if (SDL_GetWindowWMInfo(probe, &info) && info.subsystem == SDL_SYSWM_X11) use(info.info.x11.display);
   SDL_DestroyWindow(probe);
+}
+
+}  // namespace
+
+void SyncSdlDisplay() {
+  WithSdlDisplay([](Display* display) { XSync(display, False); });
+}
+
+int SdlQueuedEvents() {
+  int queued = 0;
+  WithSdlDisplay([&](Display* display) {
+    XSync(display, False);
+    queued = XEventsQueued(display, QueuedAlready);
+  });
+  return queued;
 }
 
 void AnswerNextFileDialog(const std::string& path, std::string* offered) {
   tk::TOpenDialog::AnswerNextWith(path.empty() ? std::nullopt : std::optional<std::string>(path), offered);
-}
-
-int SdlQueuedEvents() {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 0;
-  SDL_Window* const probe = SDL_CreateWindow("probe", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
-  if (!probe) return 0;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  int queued = 0;
-  if (SDL_GetWindowWMInfo(probe, &info) && info.subsystem == SDL_SYSWM_X11) {
-    XSync(info.info.x11.display, False);
-    queued = XEventsQueued(info.info.x11.display, QueuedAlready);
-  }
-  SDL_DestroyWindow(probe);
-  return queued;
 }
 
 std::string SharedTestData(const std::string& relative) {
