@@ -171,10 +171,12 @@ Section DrawingCost(int argc, char** argv) {
       benchmark::RegisterBenchmark((renderer + "/" + op + "/frame").c_str(), FrameOp, renderer, op);
       benchmark::RegisterBenchmark((renderer + "/" + op + "/raw").c_str(), RawOp, renderer, op);
     }
-  std::vector<char*> args(argv, argv + argc);
+  // Defaults first, so that flags given on the command line win.
+  std::vector<char*> args(argv, argv + 1);
   std::string repetitions = "--benchmark_repetitions=9", interleave = "--benchmark_enable_random_interleaving=true",
               minTime = "--benchmark_min_time=0.1", aggregates = "--benchmark_report_aggregates_only=true";
   for (std::string* arg : {&repetitions, &interleave, &minTime, &aggregates}) args.push_back(arg->data());
+  args.insert(args.end(), argv + 1, argv + argc);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   MedianCollector collector;
@@ -339,6 +341,9 @@ int main(int argc, char** argv) {
 
   std::vector<Section> sections;
   sections.push_back(DrawingCost(argc, argv));
+  // --drawing-only: just the per-call comparison (for instruction counts under callgrind).
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--drawing-only") return 0;
   sections.push_back(PicturePath(large));
   sections.push_back(StartUp());
   const std::vector<TimerRow> timer = FrameTimer();

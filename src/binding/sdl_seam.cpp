@@ -24,16 +24,20 @@ std::optional<std::vector<const char*>>& fakedDrivers() {
 
 }  // namespace
 
-void FailOnce(Call call, std::string error, int skip) { armedCalls()[call] = Armed{std::move(error), skip}; }
+void FailOnce(Call call, std::string error, int skip) {
+  armedCalls()[call] = Armed{std::move(error), skip};
+  detail::anyArmed = true;
+}
 
 void FakeRenderDrivers(std::vector<const char*> names) { fakedDrivers() = std::move(names); }
 
 void Reset() {
   armedCalls().clear();
+  detail::anyArmed = false;
   fakedDrivers().reset();
 }
 
-bool ShouldFail(Call call) {
+bool detail::ShouldFailArmed(Call call) {
   auto& calls = armedCalls();
   const auto found = calls.find(call);
   if (found == calls.end()) return false;
@@ -43,6 +47,7 @@ bool ShouldFail(Call call) {
   }
   ::SDL_SetError("%s", found->second.error.c_str());
   calls.erase(found);
+  detail::anyArmed = !calls.empty();
   return true;
 }
 

@@ -26,8 +26,13 @@ void FakeRenderDrivers(std::vector<const char*> names);
 // Disarms everything.
 void Reset();
 
+namespace detail {
+inline bool anyArmed = false;  // checked first, so an unarmed seam costs a load and a branch
+bool ShouldFailArmed(Call call);
+}  // namespace detail
+
 // Used by the layer: true when this call must fail (SDL's error text is then set).
-bool ShouldFail(Call call);
+inline bool ShouldFail(Call call) { return detail::anyArmed && detail::ShouldFailArmed(call); }
 const std::optional<std::vector<const char*>>& FakedDrivers();
 
 }  // namespace sdl::seam
