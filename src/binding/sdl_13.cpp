@@ -105,14 +105,16 @@ const SDL_Rect* asSdlRect(PSdlRect rect) {
 // SDL asks its own X connection for every pointer motion and button on the screen (XInput2 raw
 // events on the root window). Input belongs to the toolkit here and nothing reads SDL's event
 // queue, so those events would pile up in it for as long as the program runs; the request is
-// taken back once, when the first window is wrapped.
+// taken back once per connection (a restarted video sub-system opens a new one), when its first
+// window is wrapped.
 void stopRawInputEvents(SDL_Window* window) {
-  static bool stopped = false;
+  static Display* handled = nullptr;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (stopped || !::SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  stopped = true;
+  if (!::SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   Display* const display = info.info.x11.display;
+  if (display == handled) return;
+  handled = display;
   int opcode = 0, event = 0, error = 0;
   if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) return;
   unsigned char none[XIMaskLen(XI_LASTEVENT)] = {};

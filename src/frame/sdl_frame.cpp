@@ -1,6 +1,5 @@
 #include "sdl_frame.h"
 
-#include <cstdio>
 #include <string>
 
 #include "binding/sdl.h"
@@ -33,7 +32,6 @@ unsigned IntervalFor(unsigned rate) {
 TSdlFrame::TSdlFrame(QWidget* AOwner) : tk::TCustomControl(AOwner), FTimer(std::make_unique<tk::TTimer>()) {
   FTimer->SetInterval(100);
   AttachTimerHandler();
-  FRendererType = rtOpenGL;
   SetControlStyle(tk::csCaptureMouse | tk::csClickEvents | tk::csOpaque | tk::csDoubleClicks | tk::csGestures);
 }
 
