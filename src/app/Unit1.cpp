@@ -28,9 +28,10 @@ TForm1::TForm1(QWidget* parent) : tk::TForm(parent), OpenDialog1(this), FLayout(
 
 TForm1::~TForm1() = default;
 
-// Loads a PNG of the user's choice, adds it to the frame's textures and draws it over the whole
-// frame; it shows at the frame's next paint. Cancelling does nothing; a file that cannot be
-// loaded is reported with the loader's reason.
+// Loads a PNG of the user's choice, adds it to the frame's textures, draws it over the whole
+// frame and presents it, so it shows at once: on a compositing desktop nothing else would make
+// the frame paint again. Cancelling does nothing; a file that cannot be loaded is reported with
+// the loader's reason.
 void TForm1::Button1Click(tk::TObject*) {
   if (!OpenDialog1.Execute()) return;
   const sdl::TOwnedSurface surface(sdl::IMG_Load(OpenDialog1.FileName.c_str()));
@@ -41,4 +42,5 @@ void TForm1::Button1Click(tk::TObject*) {
   sdl::TSdlTexture texture;
   const std::int32_t index = SdlFrame1->AddTexture(surface.get(), texture);
   SdlFrame1->DrawTexture(SdlFrame1->Textures()[index]);
+  SdlFrame1->Flip();
 }

@@ -13,6 +13,11 @@ int SDL_InitSubSystem(std::uint32_t flags) {
     // OpenGL renderer.
     ::SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     ::SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The screen saver is the desktop's business, not a drawing surface's.
+    ::SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The windows handed to SDL are X11 windows (on a Wayland desktop, XWayland's), whatever
+    // driver SDL would pick by itself.
+    ::SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
   }
   const int result = ::SDL_InitSubSystem(flags);
   if (result == 0 && (flags & SDL_VIDEO_SUBSYSTEM)) {

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -21,12 +22,29 @@ struct TextureEntry {
   SDL_Renderer* owner = nullptr;
 };
 
-// The layer's state: the current renderer and the texture ids it hands out.
+// How many pixels one unit of a window's drawing positions is, across and down.
+struct Units {
+  double x = 1;
+  double y = 1;
+  bool Pixels() const { return x == 1 && y == 1; }
+};
+
+// The layer's state: the current renderer, the texture ids it hands out and the drawing units
+// of each window.
 struct Layer {
   SDL_Renderer* current = nullptr;
   TSdlWindowId currentWindow = 0;  // the window whose renderer is current
+  Units currentUnits;
   std::unordered_map<TSdlTextureID, TextureEntry> textures;
   TSdlTextureID lastId = 0;
+  std::unordered_map<TSdlWindowId, Units> units;
+
+  void Select(SDL_Renderer* renderer, TSdlWindowId window) {
+    current = renderer;
+    currentWindow = renderer ? window : 0;
+    const auto found = units.find(currentWindow);
+    currentUnits = found == units.end() ? Units{} : found->second;
+  }
 
   TSdlTextureID Register(SDL_Texture* texture, SDL_Renderer* owner) {
     do {
@@ -39,10 +57,7 @@ struct Layer {
   // Forgets every texture of a renderer that is about to go; SDL frees them with it.
   void ForgetRenderer(SDL_Renderer* renderer) {
     std::erase_if(textures, [renderer](const auto& entry) { return entry.second.owner == renderer; });
-    if (current == renderer) {
-      current = nullptr;
-      currentWindow = 0;
-    }
+    if (current == renderer) Select(nullptr, 0);
   }
 };
 
@@ -100,6 +115,23 @@ TSdlTextureID createTexture(std::uint32_t format, std::int32_t access, std::int3
 const SDL_Rect* asSdlRect(PSdlRect rect) {
   static_assert(sizeof(TRect) == sizeof(SDL_Rect));
   return reinterpret_cast<const SDL_Rect*>(rect);
+}
+
+// The rectangle (x, y, w, h) in units as whole pixels: each edge is rounded on its own.
+SDL_Rect toPixels(const TRect& rect, const Units& units) {
+  const auto edge = [](double at, double scale) { return static_cast<int>(std::lround(at * scale)); };
+  const int left = edge(rect.Left, units.x), top = edge(rect.Top, units.y);
+  const int right = edge(static_cast<double>(rect.Left) + rect.Right, units.x);
+  const int bottom = edge(static_cast<double>(rect.Top) + rect.Bottom, units.y);
+  return {left, top, right - left, bottom - top};
+}
+
+// `rect` for SDL: unchanged in pixel units, else converted into `converted`.
+const SDL_Rect* inPixels(PSdlRect rect, SDL_Rect& converted) {
+  const Units& units = layer().currentUnits;
+  if (!rect || units.Pixels()) return asSdlRect(rect);
+  converted = toPixels(*rect, units);
+  return &converted;
 }
 
 // SDL asks its own X connection for every pointer motion and button on the screen (XInput2 raw
@@ -184,7 +216,53 @@ void SDL_DestroyWindow(TSdlWindowId window) {
   SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
   if (!sdlWindow) return;
   SDL_DestroyRenderer(window);
+  layer().units.erase(window);
   ::SDL_DestroyWindow(sdlWindow);
+}
+
+TSdlSize SDL_SyncWindowSize(TSdlWindowId window) {
+  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  if (!sdlWindow) return {};
+  TSdlSize size;
+  ::SDL_GetWindowSize(sdlWindow, &size.w, &size.h);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!::SDL_GetWindowWMInfo(sdlWindow, &info) || info.subsystem != SDL_SYSWM_X11) return size;
+  Display* const display = info.info.x11.display;
+  ::Window root = 0;
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  if (!XGetGeometry(display, info.info.x11.window, &root, &x, &y, &width, &height, &border, &depth)) return size;
+  if (static_cast<int>(width) == size.w && static_cast<int>(height) == size.h) return size;
+  // SDL learns a new size from the window system's configure notification, which it does not ask
+  // for on windows it did not create; so it is handed one. A notification sent by a client gives
+  // the position relative to the screen, which SDL is told is unchanged.
+  XEvent event{};
+  event.xconfigure.type = ConfigureNotify;
+  event.xconfigure.send_event = True;
+  event.xconfigure.display = display;
+  event.xconfigure.event = event.xconfigure.window = info.info.x11.window;
+  ::SDL_GetWindowPosition(sdlWindow, &event.xconfigure.x, &event.xconfigure.y);
+  event.xconfigure.width = static_cast<int>(width);
+  event.xconfigure.height = static_cast<int>(height);
+  XPutBackEvent(display, &event);
+  ::SDL_PumpEvents();
+  // The renderer took the new size while SDL queued its window events; nothing reads that queue
+  // here, so they are dropped rather than left to pile up.
+  ::SDL_FlushEvent(SDL_WINDOWEVENT);
+  ::SDL_GetWindowSize(sdlWindow, &size.w, &size.h);
+  return size;
+}
+
+void SDL_SetRenderUnits(TSdlWindowId window, double sx, double sy) {
+  const Units units{sx > 0 ? sx : 1, sy > 0 ? sy : 1};
+  Layer& state = layer();
+  if (units.Pixels()) {
+    state.units.erase(window);
+  } else {
+    state.units[window] = units;
+  }
+  if (window != 0 && window == state.currentWindow) state.currentUnits = units;
 }
 
 int SDL_GetNumRenderDrivers() {
@@ -220,22 +298,19 @@ int SDL_CreateRenderer(TSdlWindowId window, int index, std::uint32_t flags) {
   SDL_Renderer* const renderer = ::SDL_CreateRenderer(sdlWindow, index, sdlFlags);
   if (!renderer) return -1;
   // A new renderer is the current one, as if its window had been selected.
-  layer().current = renderer;
-  layer().currentWindow = window;
+  layer().Select(renderer, window);
   return 0;
 }
 
 int SDL_SelectRenderer(TSdlWindowId window) {
   Layer& state = layer();
   if (ShouldFail(Call::SelectRenderer)) {
-    state.current = nullptr;
-    state.currentWindow = 0;
+    state.Select(nullptr, 0);
     return -1;
   }
   // Selecting the window that is already selected is the common case of every drawing call.
   if (window != 0 && window == state.currentWindow && state.current) return 0;
-  state.current = rendererOf(window);
-  state.currentWindow = state.current ? window : 0;
+  state.Select(rendererOf(window), window);
   if (!state.current) {
     ::SDL_SetError(window == 0 ? "Invalid window" : "Invalid renderer");
     return -1;
@@ -259,13 +334,28 @@ int SDL_SetRenderDrawColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::
 int SDL_RenderDrawRect(PSdlRect rect) {
   if (ShouldFail(Call::RenderDrawRect)) return -1;
   SDL_Renderer* const renderer = currentRenderer();
-  return renderer ? ::SDL_RenderFillRect(renderer, asSdlRect(rect)) : -1;
+  if (!renderer) return -1;
+  SDL_Rect converted;
+  return ::SDL_RenderFillRect(renderer, inPixels(rect, converted));
 }
 
 int SDL_RenderDrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   if (ShouldFail(Call::RenderDrawLine)) return -1;
   SDL_Renderer* const renderer = currentRenderer();
-  return renderer ? ::SDL_RenderDrawLine(renderer, x1, y1, x2, y2) : -1;
+  if (!renderer) return -1;
+  const Units units = layer().currentUnits;
+  if (units.Pixels()) return ::SDL_RenderDrawLine(renderer, x1, y1, x2, y2);
+  if (x1 == x2 || y1 == y2) {
+    // A straight line covers the units it runs through, each as many pixels wide as a unit.
+    const TRect covered{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1};
+    const SDL_Rect pixels = toPixels(covered, units);
+    return ::SDL_RenderFillRect(renderer, &pixels);
+  }
+  // A slanted one is drawn by SDL at the scale of the units.
+  ::SDL_RenderSetScale(renderer, static_cast<float>(units.x), static_cast<float>(units.y));
+  const int result = ::SDL_RenderDrawLine(renderer, x1, y1, x2, y2);
+  ::SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+  return result;
 }
 
 int SDL_RenderCopy(const TSdlTexture& texture, PSdlRect src, PSdlRect dst) {
@@ -275,7 +365,8 @@ int SDL_RenderCopy(const TSdlTexture& texture, PSdlRect src, PSdlRect dst) {
   const auto& textures = layer().textures;
   const auto found = textures.find(texture.FId);
   if (found == textures.end()) return ::SDL_SetError("Invalid texture");
-  return ::SDL_RenderCopy(renderer, found->second.texture, asSdlRect(src), asSdlRect(dst));
+  SDL_Rect converted;
+  return ::SDL_RenderCopy(renderer, found->second.texture, asSdlRect(src), inPixels(dst, converted));
 }
 
 void SDL_RenderPresent() {
@@ -297,6 +388,12 @@ std::string CurrentRendererName() {
   SDL_RendererInfo info{};
   if (!layer().current || ::SDL_GetRendererInfo(layer().current, &info) != 0 || !info.name) return "";
   return info.name;
+}
+
+TSdlSize RenderOutputSize() {
+  TSdlSize size;
+  if (layer().current) ::SDL_GetRendererOutputSize(layer().current, &size.w, &size.h);
+  return size;
 }
 
 std::vector<std::uint32_t> ReadPixels(const TRect& area) {

@@ -80,12 +80,25 @@ struct TSdlRendererInfo {
   std::int32_t max_texture_height = 0;
 };
 
+struct TSdlSize {
+  std::int32_t w = 0;
+  std::int32_t h = 0;
+};
+
 // Wraps a native window; `openGL` makes it ready for the "opengl" driver (which costs loading
 // the GL library), otherwise only the software renderer can draw on it.
 TSdlWindowId SDL_CreateWindowFrom(std::uintptr_t nativeWindow, bool openGL = false);
 void SDL_ShowWindow(TSdlWindowId window);
 TSdlWindowFlags SDL_GetWindowFlags(TSdlWindowId window);
 void SDL_DestroyWindow(TSdlWindowId window);
+// Reads the size the window system now gives the wrapped window and, when SDL still assumes
+// another, tells SDL, so that the window's renderer covers exactly the new area from its next
+// call on. Returns the size in pixels; 0 x 0 for an unknown window.
+TSdlSize SDL_SyncWindowSize(TSdlWindowId window);
+// Positions and sizes given to the window's renderer are in units of `sx` by `sy` pixels
+// (1 by 1 until set). Rectangle edges are rounded to whole pixels, so rectangles that meet in
+// units meet in pixels and one covering the whole surface in units covers every pixel of it.
+void SDL_SetRenderUnits(TSdlWindowId window, double sx, double sy);
 
 int SDL_GetNumRenderDrivers();
 int SDL_GetRenderDriverInfo(int index, TSdlRendererInfo* info);
@@ -110,7 +123,10 @@ int FindRenderDriver(const std::string& name);
 
 // Name of the current renderer's driver, or "" when none is current.
 std::string CurrentRendererName();
-// Reads the current renderer's target back as 0xAARRGGBB pixels, row by row; empty on failure.
+// The size in pixels of the current renderer's target; 0 x 0 when none is current.
+TSdlSize RenderOutputSize();
+// Reads an area of the current renderer's target, in pixels, back as 0xAARRGGBB pixels, row by
+// row; empty on failure.
 std::vector<std::uint32_t> ReadPixels(const TRect& area);
 
 }  // namespace sdl

@@ -1,11 +1,12 @@
 #include "sdl_frame.h"
 
 #include <string>
+#include <utility>
 
 #include "binding/sdl.h"
 #include "toolkit/debug_output.h"
 #include "toolkit/exceptions.h"
-#include "toolkit/x_errors.h"
+#include "toolkit/window_system.h"
 
 using namespace sdl;
 
@@ -48,26 +49,70 @@ void TSdlFrame::AttachTimerHandler() {
 }
 
 void TSdlFrame::CreateWnd() {
+  // A new window gets the tick handler back, so Active and Framerate work again after re-creation.
+  AttachTimerHandler();
+  if (!tk::NativeWindowsAreX11()) {
+    ReportForeignWindowSystem();
+    return;
+  }
   if (SDL_WasInit(SDL_VIDEO_SUBSYSTEM) != SDL_VIDEO_SUBSYSTEM) {
     tk::InstallXErrorHandler();
     SDL_InitSubSystem(SDL_VIDEO_SUBSYSTEM);
   }
   CreateSdlWindow();
-  // A new window gets the tick handler back, so Active and Framerate work again after re-creation.
-  AttachTimerHandler();
+}
+
+// SDL draws on X11 windows only. The toolkit runs on X11 wherever it can (through XWayland on a
+// Wayland desktop); a program that insists on another window system gets one clear line and no
+// SDL call on its windows.
+void TSdlFrame::ReportForeignWindowSystem() {
+  static bool reported = false;
+  if (std::exchange(reported, true)) return;
+  tk::OutputDebugString("TSdlFrame cannot draw: the window system is \"" + tk::PlatformName() +
+                        "\", and SDL draws on X11 windows only; run the program on X11 (-platform xcb, "
+                        "which also works on Wayland desktops through XWayland)");
 }
 
 bool TSdlFrame::CreateSdlWindow() {
   if (FWindowID == 0) FWindowID = SDL_CreateWindowFrom(static_cast<std::uintptr_t>(internalWinId()), FRendererType != rtSoftware);
-  if (FWindowID == 0) tk::OutputDebugString(SDL_GetError());
-  return FWindowID != 0;
+  if (FWindowID == 0) {
+    tk::OutputDebugString(SDL_GetError());
+    return false;
+  }
+  FollowSize();
+  return true;
+}
+
+// The renderer's target is the native window, whose size in pixels SDL is told after every
+// resize; drawing positions and sizes stay in the control's own units, the units of its geometry
+// and mouse events (on a screen of device pixel ratio r a unit is r pixels, so pictures use every
+// pixel). A control of no width or height has no native window on screen: nothing changes until
+// it has a size again.
+void TSdlFrame::FollowSize() {
+  if (FWindowID == 0 || width() <= 0 || height() <= 0) return;
+  tk::SyncWindowSystem();
+  const TSdlSize pixels = SDL_SyncWindowSize(FWindowID);
+  if (pixels.w > 0 && pixels.h > 0)
+    SDL_SetRenderUnits(FWindowID, static_cast<double>(pixels.w) / width(), static_cast<double>(pixels.h) / height());
+}
+
+// After a resize the renderer draws on the whole new area: what it held is gone, and a paint
+// shows the new target at once, so nothing of the old size or of the parent shows through. The
+// buffer texture keeps its size: it is a picture of its own (assignImage replaces it), not the
+// surface drawn on.
+void TSdlFrame::Resize() {
+  if (FWindowID == 0) return;
+  FollowSize();
+  update();
 }
 
 bool TSdlFrame::InitRenderer() {
   if (SDL_SelectRenderer(FWindowID) == 0) return true;
+  if (!tk::NativeWindowsAreX11()) return false;
   if (FRendererType != rtSoftware) PrepareOpenGL();
   const int index = FindRenderDriver(RendererDriverNames[FRendererType]);
   const TSdlWindowId window = FWindowID;
+  FollowSize();
   if (SDL_CreateRenderer(window, index, SDL_RENDERER_PRESENTFLIP3 | SDL_RENDERER_ACCELERATED) != 0) {
     tk::OutputDebugString(std::string("SDL_CreateRenderer failed: ") + SDL_GetError());
   } else {

@@ -79,6 +79,7 @@ class TSdlFrame : public tk::TCustomControl {
   void CreateWnd() override;
   void DestroyWnd() override;
   void Paint() override;
+  void Resize() override;
   void BeforeDestruction() override;
 
  private:
@@ -88,6 +89,8 @@ class TSdlFrame : public tk::TCustomControl {
   void TimerTick(tk::TObject* Sender);
   void AttachTimerHandler();
   void ReleaseSdlWindow();
+  void FollowSize();
+  static void ReportForeignWindowSystem();
 
   sdl::TSdlWindowId FWindowID = 0;
   sdl::TSdlWindowFlags FFlags = 0;

@@ -6,7 +6,7 @@
 #include "debug_output.h"
 #include "exceptions.h"
 #include "guard.h"
-#include "x_errors.h"
+#include "window_system.h"
 
 namespace tk {
 
@@ -75,7 +75,11 @@ void HandleExceptionLater(std::exception_ptr error) {
 TApplication::TApplication(int& argc, char** argv)
     : FTitle(TitleFor(argc > 0 ? argv[0] : nullptr)), FReport(showErrorBox) {
   InstallXErrorHandler();
-  FQt = std::make_unique<GuardedQApplication>(argc, argv);
+  {
+    // Qt reads its platform while the application is made; the choice ends right after.
+    const TPlatformChoice platform(argc, argv);
+    FQt = std::make_unique<GuardedQApplication>(argc, argv);
+  }
   Application = this;
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <utility>
 
+#include "arrangement.h"
 #include "guard.h"
 
 namespace tk {
@@ -85,6 +86,8 @@ void TForm::ScaleLayout(int designedPixelsPerInch, int fontPixels, int designedT
     child->setGeometry(scaled(g.x()), scaled(g.y()), scaled(g.width()), scaled(g.height()));
   }
   resize(scaled(width()), scaled(height()));
+  // The form and its controls were scaled together: anchoring starts from the scaled layout.
+  TArrangement::RebaseAll(this);
 }
 
 }  // namespace tk

@@ -2,9 +2,10 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <xcb/xcb.h>
 
+#include "arrangement.h"
 #include "guard.h"
+#include "window_system.h"
 
 namespace tk {
 namespace {
@@ -22,18 +23,14 @@ TShiftState shiftOf(Qt::KeyboardModifiers modifiers) {
           modifiers.testFlag(Qt::ControlModifier)};
 }
 
-// Makes sure the X server has carried out the toolkit's requests so far, so that another
-// connection (SDL's) can use a window the toolkit has just created.
-void syncWindowSystem() {
-  if (auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-    xcb_connection_t* const connection = x11->connection();
-    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-  }
-}
-
 }  // namespace
 
-TCustomControl::TCustomControl(QWidget* parent) : QWidget(parent) {
+namespace {
+std::uint64_t lastCreationOrder = 0;
+}  // namespace
+
+TCustomControl::TCustomControl(QWidget* parent) : QWidget(parent), FCreationOrder(++lastCreationOrder) {
+  JoinParent();
   setAttribute(Qt::WA_NativeWindow);
   setAttribute(Qt::WA_PaintOnScreen);
   setAttribute(Qt::WA_DontCreateNativeAncestors);
@@ -48,6 +45,23 @@ void TCustomControl::SetControlStyle(TControlStyle style) {
   setAttribute(Qt::WA_OpaquePaintEvent, opaque);
   setAttribute(Qt::WA_NoSystemBackground, opaque);
   setAttribute(Qt::WA_AcceptTouchEvents, (style & csGestures) != 0);
+}
+
+void TCustomControl::SetAlign(TAlign value) {
+  if (value == FAlign) return;
+  FAlign = value;
+  if (FAlign == alNone) TArrangement::Rebase(this);
+  TArrangement::Arrange(parentWidget());
+}
+
+void TCustomControl::SetAnchors(TAnchors value) {
+  FAnchors = value;
+  TArrangement::Rebase(this);
+}
+
+void TCustomControl::JoinParent() {
+  TArrangement::Watch(parentWidget());
+  TArrangement::Rebase(this);
 }
 
 std::uintptr_t TCustomControl::Handle() {
@@ -65,7 +79,7 @@ void TCustomControl::RecreateWnd() {
 
 void TCustomControl::WindowCreated() {
   FHookedWindow = true;
-  syncWindowSystem();
+  SyncWindowSystem();
   Guarded([this] { CreateWnd(); });
 }
 
@@ -89,6 +103,14 @@ bool TCustomControl::event(QEvent* event) {
         Guarded([this] { DestroyWnd(); });
       }
       break;
+    case QEvent::ParentChange:
+      JoinParent();
+      if (FAlign != alNone) TArrangement::Arrange(parentWidget());
+      break;
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+      if (FAlign != alNone) TArrangement::Arrange(parentWidget());
+      break;
     case QEvent::ParentAboutToChange:
       // Changing parent re-creates the native window: it is destroyed here and created
       // again when the control is shown on its new parent.
@@ -106,6 +128,10 @@ void TCustomControl::paintEvent(QPaintEvent*) {
   } catch (...) {
     HandleExceptionLater(std::current_exception());
   }
+}
+
+void TCustomControl::resizeEvent(QResizeEvent*) {
+  Guarded([this] { Resize(); });
 }
 
 void TCustomControl::mousePressEvent(QMouseEvent* event) {

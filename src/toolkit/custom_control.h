@@ -1,8 +1,10 @@
 #pragma once
 // A windowed custom control: a widget with its own native child window, created and destroyed
 // by the toolkit, with a hook right after the window is created and one right before it is
-// destroyed (also when the control changes parent, which re-creates the window), and a paint
-// hook with opaque painting and no Qt paint engine on the window.
+// destroyed (also when the control changes parent, which re-creates the window), a paint hook
+// with opaque painting and no Qt paint engine on the window, and a resize hook. `Align` and
+// `Anchors` make the control follow its parent's size.
+#include <QRect>
 #include <QWidget>
 
 #include <cstdint>
@@ -23,8 +25,21 @@ using TControlStyle = unsigned;
 
 class TCustomControl : public QWidget {
   Q_OBJECT
+  Q_PROPERTY(TAlign Align READ Align WRITE SetAlign)
+  Q_PROPERTY(TAnchors Anchors READ Anchors WRITE SetAnchors)
 
  public:
+  // Aligned controls take the parent's edges in creation order: first every top one, then the
+  // bottom, left and right ones in what is left; a client one takes the rest.
+  enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+  Q_ENUM(TAlign)
+  // The parent edges an unaligned control keeps its distance to when the parent is resized:
+  // left + right make the width follow, right alone moves it along, neither keeps its centre
+  // at the same proportion of the parent.
+  enum TAnchorKind { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+  Q_DECLARE_FLAGS(TAnchors, TAnchorKind)
+  Q_FLAG(TAnchors)
+
   explicit TCustomControl(QWidget* parent = nullptr);
   ~TCustomControl() override;
 
@@ -38,6 +53,11 @@ class TCustomControl : public QWidget {
   bool Destroying() const { return FDestroying; }
 
   TControlStyle ControlStyle() const { return FControlStyle; }
+
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign value);
+  TAnchors Anchors() const { return FAnchors; }
+  void SetAnchors(TAnchors value);
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
@@ -56,6 +76,8 @@ class TCustomControl : public QWidget {
   virtual void DestroyWnd() {}
   // Called when the window needs painting.
   virtual void Paint() {}
+  // Called after the control's size changed.
+  virtual void Resize() {}
   // Runs first when a derived class starts its destruction (call MarkDestroying first).
   virtual void BeforeDestruction() {}
   // Sets the destroying state; derived destructors call it before anything else.
@@ -63,6 +85,7 @@ class TCustomControl : public QWidget {
 
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -71,11 +94,29 @@ class TCustomControl : public QWidget {
  private:
   void WindowCreated();
   void DestroyHandle();
+  void JoinParent();
+
+  friend class TArrangement;
+  // Where anchoring starts from: the control's geometry at a parent size, and what anchoring
+  // last gave it (a geometry that differs from it was set by someone else and starts afresh).
+  struct TAnchorBase {
+    bool valid = false;
+    QRect geometry;
+    QSize parent;
+    QRect applied;
+    QSize lastParent;
+  };
+  TAnchorBase FAnchorBase;
+  TAlign FAlign = alNone;
+  TAnchors FAnchors = TAnchors(akLeft | akTop);
+  std::uint64_t FCreationOrder = 0;
 
   TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csDoubleClicks;
   bool FDestroying = false;
   bool FHookedWindow = false;  // the creation hook ran for the current native window
   bool FClickPending = false;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(TCustomControl::TAnchors)
 
 }  // namespace tk

@@ -7,7 +7,10 @@ int main(int argc, char** argv) {
   tk::TApplication application(argc, argv);
   application.Initialize();
   TForm1 form1;
-  form1.SdlFrame1->OnTimer = [&form1](tk::TObject*) { form1.SdlFrame1->Flip(); };
+  // Ticks may come before the frame's first paint has made its renderer.
+  form1.SdlFrame1->OnTimer = [&form1](tk::TObject*) {
+    if (form1.SdlFrame1->Available()) form1.SdlFrame1->Flip();
+  };
   form1.SdlFrame1->SetFramerate(100);
   form1.SdlFrame1->SetActive(true);
   return application.Run(form1);

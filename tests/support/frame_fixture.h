@@ -9,7 +9,7 @@
 #include "binding/sdl_seam.h"
 #include "frame/sdl_frame.h"
 #include "support/gui_test.h"
-#include "toolkit/x_errors.h"
+#include "toolkit/window_system.h"
 
 namespace testsupport {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/gui_test.h"
-#include "toolkit/x_errors.h"
+#include "toolkit/window_system.h"
 
 namespace {
 

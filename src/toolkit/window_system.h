@@ -1,0 +1,40 @@
+#pragma once
+// Everything that depends on the window system lives here: the frame hands X11 windows to SDL,
+// so the toolkit runs Qt on X11 (on a Wayland desktop, through XWayland), and the layers above
+// ask only whether native windows are X11 windows.
+#include <string>
+
+namespace tk {
+
+// Chooses Qt's xcb platform for the Qt application about to be created, unless the user chose a
+// platform (QT_QPA_PLATFORM, or -platform on the command line) or no X display can be reached.
+// The choice lasts while the object lives, so programs started later see the user's own setting.
+class TPlatformChoice {
+ public:
+  TPlatformChoice(int argc, char** argv);
+  ~TPlatformChoice();
+  TPlatformChoice(const TPlatformChoice&) = delete;
+  TPlatformChoice& operator=(const TPlatformChoice&) = delete;
+
+  // Whether the user named a platform on the command line or in the environment.
+  static bool UserChosePlatform(int argc, char** argv);
+
+ private:
+  bool FSet = false;
+};
+
+// Whether the running Qt application's native windows are X11 windows.
+bool NativeWindowsAreX11();
+// The name of the running Qt application's platform ("xcb", "wayland", ...).
+std::string PlatformName();
+
+// Waits until the X server has carried out the toolkit's requests so far, so that another
+// connection (SDL's) sees a window the toolkit has just created, moved or resized.
+void SyncWindowSystem();
+
+// X errors on the connections opened through Xlib (SDL's among them) are reported as debug
+// lines and counted, instead of ending the process.
+void InstallXErrorHandler();
+int XErrorCount();
+
+}  // namespace tk
