@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   libx11-dev libxtst-dev libxi-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-dejavu-core
-  xdotool
+  xdotool xcompmgr weston xwayland qt6-wayland
   libgtest-dev libbenchmark-dev
 )
 

@@ -1,5 +1,6 @@
 // The frame's drawing and texture operations, read back from real renderers.
 #include <regex>
+#include <set>
 
 #include "binding/sdl_13.h"
 #include "support/frame_fixture.h"
@@ -74,8 +75,8 @@ TEST_P(DrawingTest, ClearLeavesBlackAndAFlipRightAfterShowsBlack) {
   frame->Flip();
   xprobe::Display display;
   const QImage shown = display.Grab(frame->winId());
-  EXPECT_EQ(shown.pixel(5, 5) & 0xffffffu, 0u);
-  EXPECT_EQ(shown.pixel(150, 110) & 0xffffffu, 0u);
+  EXPECT_EQ(Shown(shown, frame, 5, 5), 0u);
+  EXPECT_EQ(Shown(shown, frame, 159, 119), 0u);
 }
 
 TEST_P(DrawingTest, DrawTextureWithoutRectanglesScalesOverTheWholeFrame) {
@@ -91,7 +92,7 @@ TEST_P(DrawingTest, DrawTextureWithoutRectanglesScalesOverTheWholeFrame) {
   // ... and the next present shows it.
   frame->Flip();
   xprobe::Display display;
-  EXPECT_EQ(display.Grab(frame->winId()).pixel(150, 60) & 0xffffffu, Blue);
+  EXPECT_EQ(Shown(display.Grab(frame->winId()), frame, 150, 60), Blue);
 }
 
 TEST_P(DrawingTest, DrawTextureWithRectanglesCopiesThePartAskedFor) {
@@ -107,6 +108,49 @@ TEST_P(DrawingTest, DrawTextureWithRectanglesCopiesThePartAskedFor) {
   EXPECT_EQ(pixels(60, 50), White);
   EXPECT_EQ(pixels(40, 80), White);
   EXPECT_EQ(pixels(19, 50), White);
+}
+
+// The colours found along the four edges of the renderer's target, pixel by pixel.
+std::set<std::uint32_t> EdgeColours(const FrameTest::Pixels& pixels) {
+  std::set<std::uint32_t> colours;
+  for (int x = 0; x < pixels.pixels.w; ++x) colours.insert({pixels.Pixel(x, 0), pixels.Pixel(x, pixels.pixels.h - 1)});
+  for (int y = 0; y < pixels.pixels.h; ++y) colours.insert({pixels.Pixel(0, y), pixels.Pixel(pixels.pixels.w - 1, y)});
+  return colours;
+}
+
+TEST_P(DrawingTest, WholeFrameDrawingCoversEveryPixelUpToTheEdges) {
+  frame->resize(161, 121);  // at a fractional pixel density, no whole number of pixels per unit
+  frame->FillColor({255, 0, 0, 0}, 255);
+  const auto filled = ReadBack(frame);
+  EXPECT_EQ(EdgeColours(filled), std::set<std::uint32_t>{Red});
+  xprobe::Display display;
+  EXPECT_EQ(filled.pixels.w, display.GeometryOf(frame->winId()).width) << "the target is as large as the window";
+  frame->FillColor({255, 255, 255, 0}, 255);
+  frame->DrawBox(TRect{0, 0, 161, 121}, {0, 0, 255, 0}, 255);
+  EXPECT_EQ(EdgeColours(ReadBack(frame)), std::set<std::uint32_t>{Blue});
+  const auto green = Stripes(2, 2, {Green});
+  sdl::TSdlTexture texture;
+  frame->AddTexture(green.get(), texture);
+  frame->DrawTexture(texture);
+  EXPECT_EQ(EdgeColours(ReadBack(frame)), std::set<std::uint32_t>{Green});
+}
+
+TEST_P(DrawingTest, APictureScaledOverTheFrameUsesEveryPixel) {
+  // One-pixel columns, as many as the target has: each must land on a pixel of its own.
+  ASSERT_EQ(sdl::SDL_SelectRenderer(frame->SdlWindow()), 0);
+  const sdl::TSdlSize target = sdl::RenderOutputSize();
+  testsupport::Surface columns(SDL_CreateRGBSurfaceWithFormat(0, target.w, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+  for (int x = 0; x < target.w; ++x) {
+    const SDL_Rect column{x, 0, 1, 1};
+    SDL_FillRect(columns.get(), &column, 0xff000000u | (x % 2 ? Blue : Red));
+  }
+  sdl::TSdlTexture texture;
+  frame->AddTexture(columns.get(), texture);
+  frame->DrawTexture(texture);
+  const auto pixels = ReadBack(frame);
+  int wrong = 0;
+  for (int x = 0; x < target.w; ++x) wrong += pixels.Pixel(x, target.h / 2) != (x % 2 ? Blue : Red);
+  EXPECT_EQ(wrong, 0) << "of " << target.w << " columns";
 }
 
 TEST_P(DrawingTest, AnAssertedCallThatFailsRaisesTheAssertionWithSourceAndLine) {
@@ -197,7 +241,7 @@ TEST_F(FrameTest, EachOfTwoFramesDrawsOnItsOwnSurfaceOnly) {
   const auto blue = Stripes(2, 2, {Blue});
   second->assignImage(blue.get());
   xprobe::Display display;
-  EXPECT_EQ(display.Grab(second->winId()).pixel(50, 50) & 0xffffffu, Blue);
+  EXPECT_EQ(Shown(display.Grab(second->winId()), second, 50, 50), Blue);
   EXPECT_EQ(ReadBack(first)(50, 50), Red);
   EXPECT_EQ(NewXErrors(), 0);
 }

@@ -21,14 +21,16 @@ TEST(Program, ShowsTheFormWithAPaintedFrameAndClosesCleanly) {
   EXPECT_NEAR(form.width * 496.0, form.height * 346.0, 496.0 * 2);
 
   // The frame covers the left 192/346 of the client area and shows black once its renderer
-  // has presented; the right side keeps the form's colour.
+  // has presented; the right side keeps the form's colour. A window nothing has painted yet may
+  // read black too, so the wait is for both sides.
   QImage shown;
   const int frameRight = form.width * 192 / 346;
-  for (int attempt = 0; attempt < 200; ++attempt) {
+  const auto painted = [&] {
     shown = display.Grab(*window);
-    if ((shown.pixel(frameRight / 2, form.height / 2) & 0xffffffu) == 0) break;
-    QThread::msleep(100);
-  }
+    return (shown.pixel(2, 2) & 0xffffffu) == 0 && (shown.pixel(frameRight - 3, form.height - 3) & 0xffffffu) == 0 &&
+           (shown.pixel(frameRight + 3, 5) & 0xffffffu) != 0;
+  };
+  for (int attempt = 0; attempt < 200 && !painted(); ++attempt) QThread::msleep(50);
   EXPECT_EQ(shown.pixel(2, 2) & 0xffffffu, 0u);
   EXPECT_EQ(shown.pixel(frameRight - 3, form.height - 3) & 0xffffffu, 0u);
   EXPECT_NE(shown.pixel(frameRight + 3, 5) & 0xffffffu, 0u);
@@ -36,7 +38,9 @@ TEST(Program, ShowsTheFormWithAPaintedFrameAndClosesCleanly) {
   program.CloseAndExpectCleanExit();
 }
 
-TEST(Program, BreakStuffLoadsTheTypedPictureOverTheFrame) {
+// Alt+B, the path typed into the dialog, Enter: the picture covers the frame at once, with
+// nothing else making the frame paint, and the button is untouched.
+void ExpectBreakStuffShowsTheTypedPicture() {
   testsupport::PictureFolder pictures;
   const std::string picture = pictures.Stripes("two_colours.png", {Qt::red, Qt::blue});
 
@@ -48,8 +52,14 @@ TEST(Program, BreakStuffLoadsTheTypedPictureOverTheFrame) {
   const int frameWidth = form.width * 192 / 346;
   // The button's area, as the layout places it (scaled like the form).
   const QRect button(form.width * 248 / 346, form.height * 352 / 496, form.width * 89 / 346, form.height * 25 / 496);
-  QThread::msleep(300);
-  const QImage before = display.Grab(*window).copy(button);
+  // The form is fully painted (frame black, button drawn) before anything is pressed.
+  QImage before;
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    before = display.Grab(*window);
+    if ((before.pixel(2, 2) & 0xffffffu) == 0 && (before.pixel(button.center()) & 0xffffffu) != 0) break;
+    QThread::msleep(50);
+  }
+  before = before.copy(button);
 
   ASSERT_TRUE(xprobe::PressUntilWindowOpens(display, *window, "b", "Open")) << "Alt+B opens the file dialog";
   xprobe::TypeIntoDialog(display, picture);
@@ -60,7 +70,7 @@ TEST(Program, BreakStuffLoadsTheTypedPictureOverTheFrame) {
     return (shown.pixel(frameWidth / 4, form.height / 2) & 0xffffffu) == 0xff0000u &&
            (shown.pixel(frameWidth * 3 / 4, form.height / 2) & 0xffffffu) == 0x0000ffu;
   };
-  for (int attempt = 0; attempt < 200 && !pictureShows(); ++attempt) QThread::msleep(100);
+  for (int attempt = 0; attempt < 100 && !pictureShows(); ++attempt) QThread::msleep(50);
   EXPECT_EQ(shown.pixel(2, 2) & 0xffffffu, 0xff0000u);
   EXPECT_EQ(shown.pixel(frameWidth / 2 - 3, form.height - 3) & 0xffffffu, 0xff0000u);
   EXPECT_EQ(shown.pixel(frameWidth / 2 + 3, 2) & 0xffffffu, 0x0000ffu);
@@ -68,6 +78,23 @@ TEST(Program, BreakStuffLoadsTheTypedPictureOverTheFrame) {
   EXPECT_EQ(shown.copy(button), before) << "the button is still there, untouched";
 
   program.CloseAndExpectCleanExit();
+}
+
+TEST(Program, BreakStuffLoadsTheTypedPictureOverTheFrame) { ExpectBreakStuffShowsTheTypedPicture(); }
+
+// A compositing manager keeps each window's contents, so closing the dialog exposes nothing:
+// only what the program presents itself reaches the screen.
+TEST(Program, BreakStuffShowsThePictureOnACompositingDesktop) {
+  xprobe::Display display;
+  ASSERT_FALSE(display.CompositorRunning());
+  QProcess compositor;
+  compositor.start(QStringLiteral("xcompmgr"), {});
+  ASSERT_TRUE(compositor.waitForStarted()) << "xcompmgr is installed";
+  for (int attempt = 0; attempt < 100 && !display.CompositorRunning(); ++attempt) QThread::msleep(50);
+  ASSERT_TRUE(display.CompositorRunning());
+  ExpectBreakStuffShowsTheTypedPicture();
+  compositor.terminate();
+  compositor.waitForFinished();
 }
 
 }  // namespace

@@ -91,16 +91,23 @@ Geometry Display::GeometryOf(unsigned long window) {
 }
 
 QImage Display::Grab(unsigned long window) {
-  const Geometry g = GeometryOf(window);
-  // Read from the root window, so the picture is what the screen shows there.
-  XImage* const image = XGetImage(FDisplay, DefaultRootWindow(FDisplay), g.x, g.y, static_cast<unsigned>(g.width),
-                                  static_cast<unsigned>(g.height), AllPlanes, ZPixmap);
+  // Read from the window itself, child windows included: on a compositing desktop and under
+  // XWayland that is what the window shows, while the root window may hold nothing.
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(FDisplay, window, &attributes)) return {};
+  XImage* const image = XGetImage(FDisplay, window, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
   if (!image) return {};
-  QImage result(g.width, g.height, QImage::Format_RGB32);
-  for (int y = 0; y < g.height; ++y)
-    for (int x = 0; x < g.width; ++x) result.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xff000000u);
+  QImage result(attributes.width, attributes.height, QImage::Format_RGB32);
+  for (int y = 0; y < attributes.height; ++y)
+    for (int x = 0; x < attributes.width; ++x) result.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xff000000u);
   XDestroyImage(image);
   return result;
+}
+
+bool Display::CompositorRunning() {
+  const Atom selection = XInternAtom(FDisplay, ("_NET_WM_CM_S" + std::to_string(DefaultScreen(FDisplay))).c_str(), False);
+  return XGetSelectionOwner(FDisplay, selection) != None;
 }
 
 void Display::Close(unsigned long window) {

@@ -28,8 +28,10 @@ class Display {
   // Whether the window is mapped (shown), whatever its ancestors are.
   bool Mapped(unsigned long window);
   Geometry GeometryOf(unsigned long window);
-  // What the screen shows in the window's area.
+  // What the window shows, in its pixels, read from the window itself.
   QImage Grab(unsigned long window);
+  // Whether a compositing manager runs on the display's screen.
+  bool CompositorRunning();
   // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
   void Close(unsigned long window);
   // Text of a window property (UTF-8 string or atom list names), empty when absent.

@@ -250,6 +250,10 @@ TSdlSize SDL_SyncWindowSize(TSdlWindowId window) {
   // The renderer took the new size while SDL queued its window events; nothing reads that queue
   // here, so they are dropped rather than left to pile up.
   ::SDL_FlushEvent(SDL_WINDOWEVENT);
+  // OpenGL takes a window's new size for its buffers at the next swap: the renderer presents
+  // what it holds once, so that its next drawing lands on buffers of the new size.
+  SDL_Renderer* const renderer = ::SDL_GetRenderer(sdlWindow);
+  if (renderer && (::SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_OPENGL)) ::SDL_RenderPresent(renderer);
   ::SDL_GetWindowSize(sdlWindow, &size.w, &size.h);
   return size;
 }

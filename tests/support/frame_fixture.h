@@ -45,15 +45,32 @@ class FrameTest : public ::testing::Test {
   }
 
  public:
-  // What the frame's renderer holds now (before any present), as 0xRRGGBB per pixel.
+  // What the frame's renderer holds now (before any present), as 0xRRGGBB, read at positions in
+  // the frame's own units: each is the middle pixel of the unit, whatever the pixel density.
   struct Pixels {
-    int width = 0;
+    sdl::TSdlSize pixels;       // the renderer's target, in pixels
+    double unitsX = 1, unitsY = 1;  // pixels per unit
     std::vector<std::uint32_t> argb;
-    std::uint32_t operator()(int x, int y) const { return argb.at(static_cast<std::size_t>(y * width + x)) & 0xffffffu; }
+    std::uint32_t Pixel(int px, int py) const {
+      return argb.at(static_cast<std::size_t>(py) * static_cast<std::size_t>(pixels.w) + static_cast<std::size_t>(px)) & 0xffffffu;
+    }
+    std::uint32_t operator()(int x, int y) const {
+      return Pixel(static_cast<int>((x + 0.5) * unitsX), static_cast<int>((y + 0.5) * unitsY));
+    }
   };
   static Pixels ReadBack(TSdlFrame* frame) {
     EXPECT_EQ(sdl::SDL_SelectRenderer(frame->SdlWindow()), 0);
-    return {frame->width(), sdl::ReadPixels(TRect{0, 0, frame->width(), frame->height()})};
+    Pixels result;
+    result.pixels = sdl::RenderOutputSize();
+    result.unitsX = static_cast<double>(result.pixels.w) / frame->width();
+    result.unitsY = static_cast<double>(result.pixels.h) / frame->height();
+    result.argb = sdl::ReadPixels(TRect{0, 0, result.pixels.w, result.pixels.h});
+    return result;
+  }
+  // What the frame's window shows on the X server at a position in the frame's units.
+  static std::uint32_t Shown(const QImage& shown, const TSdlFrame* frame, int x, int y) {
+    const double ratio = static_cast<double>(shown.width()) / frame->width();
+    return shown.pixel(static_cast<int>((x + 0.5) * ratio), static_cast<int>((y + 0.5) * ratio)) & 0xffffffu;
   }
 
  protected:
