@@ -49,7 +49,7 @@ TEST_F(ActionTest, EveryClickAppendsAndTheLastPictureIsWhatShows) {
   Press(green);
   std::string offered;
   AnswerNextFileDialog(blue, &offered);
-  form->Button1->click();
+  ClickAndWait();
   EXPECT_EQ(offered, green) << "the dialog offers the last chosen file again";
   ASSERT_EQ(frame->Textures().Count(), 3);
   EXPECT_NE(frame->Textures()[0], frame->Textures()[1]);
@@ -86,7 +86,7 @@ TEST_F(ActionTest, AFileThatCannotBeLoadedIsReportedWithTheReasonAndNothingIsAdd
   };
   const Case cases[] = {
       {write("empty.png", {}), "empty.png is empty"},
-      {write("text.png", "just some text\n"), "Unsupported image format"},
+      {write("text.png", "just some text\n"), "the file is not a PNG picture; this program reads PNG pictures only"},
       {write("truncated.png", png.left(png.size() - 20)), "PNG chunk IDAT declares"},
       {write("cut-chunk.png", png.left(40)), "PNG file ends inside a chunk header"},
   };
@@ -117,15 +117,27 @@ TEST_F(ActionTest, ANonAsciiPathLoads) {
   EXPECT_EQ(FrameAt(0.5, 0.5), 0x00ff00u);
 }
 
-TEST_F(ActionTest, APictureSdlRefusesIsReportedWithSdlsText) {
-  // Wider than the OpenGL renderer takes as a texture.
+TEST_F(ActionTest, APictureWiderThanTheRenderersTexturesIsRefusedBeforeItIsDecoded) {
   frame->SetRendererType(TSdlFrame::rtOpenGL);
   frame->RecreateWnd();
   frame->update();
   ASSERT_TRUE(WaitUntil([&] { return sdl::SDL_SelectRenderer(frame->SdlWindow()) == 0; }));
-  Press(pictures.Stripes("wide.png", {Qt::red}, 17000, 1));
+  const sdl::TSdlSize limit = frame->MaxTextureSize();
+  ASSERT_GT(limit.w, 0);
+  Press(pictures.Stripes("wide.png", {Qt::red}, limit.w + 1, 1));
   ASSERT_EQ(Reports().size(), 1u);
-  EXPECT_NE(Reports()[0].find("Texture dimensions are limited"), std::string::npos) << Reports()[0];
+  EXPECT_EQ(Reports()[0], "action_tests|Cannot load wide.png: the picture is " + std::to_string(limit.w + 1) +
+                              " x 1 pixels; the largest this program draws is " + std::to_string(limit.w) + " x " +
+                              std::to_string(limit.h) + ".");
+  EXPECT_EQ(frame->Textures().Count(), 0);
+}
+
+TEST_F(ActionTest, APictureSdlRefusesIsReportedWithSdlsText) {
+  sdl::seam::FailOnce(sdl::seam::Call::CreateTextureFromSurface, "Texture dimensions are limited to 16384x16384");
+  Press(pictures.Stripes("red.png", {Qt::red}));
+  sdl::seam::Reset();
+  ASSERT_EQ(Reports().size(), 1u);
+  EXPECT_EQ(Reports()[0], "action_tests|Texture dimensions are limited to 16384x16384.");
   EXPECT_EQ(frame->Textures().Count(), 0);
 }
 

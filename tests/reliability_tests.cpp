@@ -143,6 +143,7 @@ TEST(BadPictures, AHugePictureIsDrawnOrReportedAndTheProgramGoesOn) {
   ASSERT_TRUE(WaitUntil([&] { return form.SdlFrame1->Available(); }));
   AnswerNextFileDialog(huge);
   form.Button1->click();
+  ASSERT_TRUE(WaitUntil([&] { return !form.Loading(); }, std::chrono::seconds(120)));
   if (form.SdlFrame1->Textures().Count() == 1) {
     EXPECT_TRUE(Reports().empty());
     EXPECT_EQ(FrameTest::ReadBack(form.SdlFrame1)(10, 10), 0xffffffu);
@@ -152,6 +153,7 @@ TEST(BadPictures, AHugePictureIsDrawnOrReportedAndTheProgramGoesOn) {
   }
   AnswerNextFileDialog(pictures.Stripes("after.png", {Qt::blue}));
   form.Button1->click();
+  ASSERT_TRUE(WaitUntil([&] { return !form.Loading(); }));
   EXPECT_EQ(FrameTest::ReadBack(form.SdlFrame1)(10, 10), 0x0000ffu);
 }
 

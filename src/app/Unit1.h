@@ -1,7 +1,9 @@
 #pragma once
 // The main form: one SDL frame, the "&Break Stuff" button and the PNG file-open dialog.
 #include <memory>
+#include <string>
 
+#include "binding/sdl_image.h"
 #include "frame/sdl_frame.h"
 #include "toolkit/controls.h"
 
@@ -22,6 +24,15 @@ class TForm1 : public tk::TForm {
 
   void Button1Click(tk::TObject* Sender);
 
+  // Whether a picture chosen with the button is still being loaded.
+  bool Loading() const { return FLoad != nullptr; }
+
  private:
+  class TPictureLoad;
+  void LoadFinished(sdl::TLoadedPicture picture);
+  void ShowLoading();
+
   std::unique_ptr<Ui::Form1> FLayout;
+  std::unique_ptr<TPictureLoad> FLoad;
+  QString FCaption;
 };

@@ -400,6 +400,12 @@ TSdlSize RenderOutputSize() {
   return size;
 }
 
+TSdlSize RenderMaxTextureSize() {
+  SDL_RendererInfo info{};
+  if (!layer().current || ::SDL_GetRendererInfo(layer().current, &info) != 0) return {};
+  return {info.max_texture_width, info.max_texture_height};
+}
+
 std::vector<std::uint32_t> ReadPixels(const TRect& area) {
   SDL_Renderer* const renderer = currentRenderer();
   if (!renderer || area.Right <= 0 || area.Bottom <= 0) return {};

@@ -125,6 +125,9 @@ int FindRenderDriver(const std::string& name);
 std::string CurrentRendererName();
 // The size in pixels of the current renderer's target; 0 x 0 when none is current.
 TSdlSize RenderOutputSize();
+// The largest texture the current renderer can hold; 0 x 0 when it has no limit of its own or
+// none is current.
+TSdlSize RenderMaxTextureSize();
 // Reads an area of the current renderer's target, in pixels, back as 0xAARRGGBB pixels, row by
 // row; empty on failure.
 std::vector<std::uint32_t> ReadPixels(const TRect& area);

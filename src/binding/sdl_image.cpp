@@ -1,116 +1,119 @@
 #include "sdl_image.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-// SDL_image spells its error text as a macro for SDL_GetError; this layer has a function of that name.
-#undef IMG_GetError
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <vector>
-
-#include "png_reader.h"
+#include <new>
 
 namespace sdl {
 namespace {
 
-constexpr std::array<std::uint8_t, 8> PngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-constexpr std::uint32_t LargestChunk = 0x7fffffff;  // chunk lengths are at most 2^31 - 1
+// Deflate makes at most about 1032 bytes of one.
+constexpr std::uint64_t LargestDeflateRatio = 1032;
 
-std::uint32_t bigEndian(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-
-std::string chunkName(const std::uint8_t* p) {
-  std::string name;
-  for (int i = 0; i < 4; ++i) name += std::isprint(p[i]) ? static_cast<char>(p[i]) : '?';
-  return name;
-}
-
-// Reads the whole file; false with SDL's error text set when it cannot.
-bool readFile(const char* path, std::vector<std::uint8_t>& bytes) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    ::SDL_SetError("Couldn't open %s: %s", path, std::strerror(errno));
-    return false;
+// An open file descriptor, closed with the object.
+class OpenFile {
+ public:
+  explicit OpenFile(const char* path) : FFd(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)) {}
+  ~OpenFile() {
+    if (FFd >= 0) ::close(FFd);
   }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int Fd() const { return FFd; }
+
+ private:
+  int FFd;
+};
+
+TLoadedPicture failure(std::string error) { return {nullptr, std::move(error)}; }
+
+TLoadedPicture load(const char* file, const TPictureBudget& budget, const TDecodeControl& control) {
+  if (!file) return failure("Parameter 'file' is invalid");
+  // Opened without waiting, so that a pipe with no writer cannot hold the loader up.
+  const OpenFile opened(file);
+  if (opened.Fd() < 0) return failure(std::string("Couldn't open ") + file + ": " + std::strerror(errno));
   struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0;
-  if (ok && S_ISDIR(info.st_mode)) {
-    ::SDL_SetError("Couldn't read %s: %s", path, std::strerror(EISDIR));
-    ok = false;
-  }
-  std::uint8_t block[65536];
-  while (ok) {
-    const ssize_t got = ::read(fd, block, sizeof block);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      ::SDL_SetError("Couldn't read %s: %s", path, std::strerror(errno));
-      ok = false;
-    } else if (got == 0) {
-      break;
-    } else {
-      bytes.insert(bytes.end(), block, block + got);
-    }
-  }
-  ::close(fd);
-  if (ok && bytes.empty()) {
-    ::SDL_SetError("%s is empty", path);
-    ok = false;
-  }
-  return ok;
+  if (::fstat(opened.Fd(), &info) != 0) return failure(std::string("Couldn't read ") + file + ": " + std::strerror(errno));
+  if (S_ISDIR(info.st_mode)) return failure(std::string("Couldn't read ") + file + ": " + std::strerror(EISDIR));
+  if (!S_ISREG(info.st_mode))
+    return failure(std::string("Couldn't read ") + file + ": not a regular file (a device, pipe or socket)");
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  if (size == 0) return failure(std::string(file) + " is empty");
+
+  TFileSource bytes(opened.Fd(), size);
+  std::uint8_t signature[sizeof PngSignature] = {};
+  if (size < sizeof signature || !bytes.Read(0, signature) || !std::equal(std::begin(signature), std::end(signature), PngSignature))
+    return failure("the file is not a PNG picture; this program reads PNG pictures only");
+  if (size > budget.MaxFileBytes())
+    return failure("the file has " + std::to_string(size) + " bytes, more than any picture this program draws (" +
+                   std::to_string(budget.MaxFileBytes()) + " bytes)");
+  TPngLayout layout;
+  if (const auto damage = CheckPngChunks(bytes, layout)) return failure(*damage);
+  if (const auto refused = budget.Refuses(layout.width, layout.height)) return failure(*refused);
+  if (layout.imageDataBytes * LargestDeflateRatio < layout.LeastPixelBytes())
+    return failure("PNG file is damaged: its image data of " + std::to_string(layout.imageDataBytes) +
+                   " bytes cannot hold the " + std::to_string(layout.width) + " x " + std::to_string(layout.height) +
+                   " pixels its header declares");
+  std::string error;
+  TOwnedSurface surface(DecodePng(bytes, error, control));
+  if (!surface) return failure(std::move(error));
+  return {std::move(surface), {}};
 }
 
 }  // namespace
 
-std::optional<std::string> FindPngDamage(std::span<const std::uint8_t> bytes) {
-  std::size_t at = PngSignature.size();
-  while (true) {
-    const std::size_t left = bytes.size() - at;
-    if (left == 0) return "PNG file ends before its IEND chunk";
-    if (left < 12) return "PNG file ends inside a chunk header";
-    const std::uint32_t length = bigEndian(&bytes[at]);
-    const std::string name = chunkName(&bytes[at + 4]);
-    const std::size_t afterHeader = left - 8;  // data and checksum must fit here
-    if (length > LargestChunk || std::size_t{length} + 4 > afterHeader)
-      return "PNG chunk " + name + " declares " + std::to_string(length) + " bytes but only " +
-             std::to_string(afterHeader) + " remain in the file";
-    at += 12 + length;
-    if (name == "IEND") return std::nullopt;
+TPictureBudget TPictureBudget::ForTextures(TSdlSize largestTexture) {
+  TPictureBudget budget;
+  budget.maxWidth = static_cast<std::uint32_t>(std::max(0, largestTexture.w));
+  budget.maxHeight = static_cast<std::uint32_t>(std::max(0, largestTexture.h));
+  return budget;
+}
+
+std::uint64_t TPictureBudget::MaxFileBytes() const {
+  const std::uint64_t raw = maxPixels * 8 + std::min<std::uint64_t>(maxPixels, 1u << 24);  // pixels + row filter bytes
+  return raw + raw / 8192 + (std::uint64_t{64} << 20);
+}
+
+std::optional<std::string> TPictureBudget::Refuses(std::uint64_t width, std::uint64_t height) const {
+  const std::string size = "the picture is " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+  if ((maxWidth && width > maxWidth) || (maxHeight && height > maxHeight))
+    return size + "; the largest this program draws is " + std::to_string(maxWidth) + " x " + std::to_string(maxHeight);
+  if (width * height > maxPixels)
+    return size + "; the largest this program draws has " + std::to_string(maxPixels) + " pixels (16384 x 16384)";
+  if (width == 0 || height == 0) return "PNG file is damaged: the picture is " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+  return std::nullopt;
+}
+
+TLoadedPicture LoadPicture(const char* file, const TPictureBudget& budget, const TDecodeControl& control) {
+  try {
+    return load(file, budget, control);
+  } catch (const std::bad_alloc&) {
+    return failure("not enough memory for loading the picture");
   }
 }
 
+void SurfaceDeleter::operator()(PSdlSurface surface) const { ::SDL_FreeSurface(surface); }
+
 PSdlSurface IMG_Load(const char* file) {
-  std::vector<std::uint8_t> bytes;
-  if (!file) {
-    ::SDL_SetError("Parameter 'file' is invalid");
-    return nullptr;
-  }
-  if (!readFile(file, bytes)) return nullptr;
-  if (bytes.size() >= PngSignature.size() && std::equal(PngSignature.begin(), PngSignature.end(), bytes.begin())) {
-    // PNG files are decoded here rather than by SDL_image's PNG reader, which ignores short
-    // reads (a chunk running past the end of the file then keeps it decoding stale data for a
-    // very long time) and gets the transparent colour of gray and 16-bit pictures wrong.
-    if (const auto damage = FindPngDamage(bytes)) {
-      ::SDL_SetError("%s", damage->c_str());
-      return nullptr;
-    }
-    return DecodePng(bytes);
-  }
-  if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
-    ::SDL_SetError("%s is too large to load", file);
-    return nullptr;
-  }
-  SDL_RWops* const source = ::SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  return source ? ::IMG_Load_RW(source, 1) : nullptr;
+  TLoadedPicture picture = LoadPicture(file);
+  if (!picture.surface) ::SDL_SetError("%s", picture.error.c_str());
+  return picture.surface.release();
 }
 
 const char* IMG_GetError() { return ::SDL_GetError(); }
 
 void SDL_FreeSurface(PSdlSurface surface) { ::SDL_FreeSurface(surface); }
+
+std::optional<std::string> FindPngDamage(std::span<const std::uint8_t> bytes) {
+  TMemorySource source(bytes);
+  TPngLayout layout;
+  return CheckPngChunks(source, layout);
+}
 
 }  // namespace sdl

@@ -1,29 +1,57 @@
 #pragma once
-// Image loading.
+// Picture loading: PNG files, checked against a budget before any pixel memory is allocated.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "png_reader.h"
 #include "sdl_13.h"
 
 namespace sdl {
 
-// Decodes the image file at the UTF-8 path into a new surface owned by the caller; none on
-// failure, with the reason in IMG_GetError(). A PNG file is first checked to be whole (every
-// chunk inside the file, up to IEND), so the decoder never reads past its end.
+// The largest picture that is loaded.
+struct TPictureBudget {
+  std::uint32_t maxWidth = 0;   // 0: no limit of its own (the software renderer has none)
+  std::uint32_t maxHeight = 0;
+  std::uint64_t maxPixels = std::uint64_t{1} << 28;  // 16384 x 16384
+
+  // The budget for pictures that become textures of a renderer with this texture size limit
+  // (0 x 0: none).
+  static TPictureBudget ForTextures(TSdlSize largestTexture);
+  // The largest file such a picture can come in: its pixels at 16 bits a channel, stored
+  // without compression, with room for the chunks around them.
+  std::uint64_t MaxFileBytes() const;
+  // Why a picture of this size is refused; none when it is within the budget.
+  std::optional<std::string> Refuses(std::uint64_t width, std::uint64_t height) const;
+};
+
+struct SurfaceDeleter {
+  void operator()(PSdlSurface surface) const;
+};
+using TOwnedSurface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+struct TLoadedPicture {
+  TOwnedSurface surface;  // none on failure
+  std::string error;      // why, when there is no surface
+};
+
+// Loads the PNG file at the UTF-8 path into a new surface. Only regular files are read, and
+// only as far as needed: the chunk layout is checked first (every chunk inside the file, up to
+// IEND), then the size the header declares against the budget and against what the compressed
+// data can hold, and only then are pixels allocated and decoded. Other formats are refused,
+// since their decoders allocate whatever their headers ask for. Safe to call from any thread.
+TLoadedPicture LoadPicture(const char* file, const TPictureBudget& budget = {}, const TDecodeControl& control = {});
+
+// LoadPicture with the default budget: a surface owned by the caller, or none with the reason
+// in IMG_GetError().
 PSdlSurface IMG_Load(const char* file);
 const char* IMG_GetError();
 void SDL_FreeSurface(PSdlSurface surface);
 
-struct SurfaceDeleter {
-  void operator()(PSdlSurface surface) const { sdl::SDL_FreeSurface(surface); }
-};
-using TOwnedSurface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
 // Why these bytes, which start with the PNG signature, are not a whole PNG file; none when
-// every chunk lies inside them and the last one is IEND.
+// every chunk lies inside them, the first is IHDR and the last is IEND.
 std::optional<std::string> FindPngDamage(std::span<const std::uint8_t> bytes);
 
 }  // namespace sdl

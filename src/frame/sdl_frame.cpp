@@ -247,3 +247,8 @@ void TSdlFrame::Flip() {
   if (SDL_SelectRenderer(FWindowID) != 0) throw EBadHandle(SDL_GetError());
   SDL_RenderPresent();
 }
+
+TSdlSize TSdlFrame::MaxTextureSize() {
+  if (SDL_SelectRenderer(FWindowID) != 0) return {};
+  return RenderMaxTextureSize();
+}

@@ -60,6 +60,9 @@ class TSdlFrame : public tk::TCustomControl {
   void DrawTexture(sdl::TSdlTexture texture, sdl::PSdlRect src = nullptr, sdl::PSdlRect dst = nullptr);
   // Presents what has been drawn.
   void Flip();
+  // The largest texture the frame's renderer can hold, in pixels; 0 x 0 when it has no limit of
+  // its own or the frame has no renderer.
+  sdl::TSdlSize MaxTextureSize();
 
   tk::TNotifyEvent OnTimer;
   tk::TNotifyEvent OnAvailable;

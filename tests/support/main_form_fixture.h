@@ -23,10 +23,15 @@ class MainFormTest : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return frame->Available(); }));
   }
 
-  // Presses the button, answering the dialog with `path` (empty: cancel).
+  // Presses the button, answering the dialog with `path` (empty: cancel), and waits until the
+  // picture is loaded and drawn, or reported.
   void Press(const std::string& path) {
     AnswerNextFileDialog(path);
+    ClickAndWait();
+  }
+  void ClickAndWait() {
     form->Button1->click();
+    ASSERT_TRUE(WaitUntil([&] { return !form->Loading(); }, std::chrono::seconds(60)));
     ProcessEventsFor(std::chrono::milliseconds(5));
   }
 
