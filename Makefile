@@ -2,8 +2,9 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= Debug
 CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 180
 
-.PHONY: all deps build run test bench test-sanitize clean
+.PHONY: all deps build run test bench test-sanitize fuzz clean
 
 all: build
 
@@ -22,6 +23,9 @@ test: build
 
 test-sanitize: deps
 	@scripts/test-sanitize.sh $(BUILD_DIR)-sanitize
+
+fuzz: deps
+	@scripts/fuzz.sh $(FUZZ_SECONDS) $(BUILD_DIR)-fuzz
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,6 +1,7 @@
 // The "Break Stuff" action on the real main form, with the file dialog answered by the test.
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <fstream>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "Unit1.h"
 #include "support/main_form_fixture.h"
 #include "support/pictures.h"
+#include "support/png_files.h"
 #include "x11_probe.h"
 
 using namespace std::chrono_literals;
@@ -108,6 +110,31 @@ TEST_F(ActionTest, AFileThatCannotBeLoadedIsReportedWithTheReasonAndNothingIsAdd
   }
   Press(good);  // the program goes on
   EXPECT_EQ(frame->Textures().Count(), 1);
+}
+
+TEST_F(ActionTest, ALongLoadShowsABusyCursorAndItsProgressAndASecondClickStartsNothing) {
+  const std::string slow = testsupport::WritePng(pictures.Path("slow.png"), {.width = 16000, .height = 16000, .interlaced = true});
+  AnswerNextFileDialog(slow);
+  form->Button1->click();
+  ASSERT_TRUE(form->Loading());
+  EXPECT_FALSE(form->Button1->isEnabled());
+  EXPECT_TRUE(WaitUntil([&] { return form->cursor().shape() == Qt::BusyCursor; }));
+  const QRegularExpression progress(R"(^Form1 - loading slow\.png: (\d+)%$)");
+  EXPECT_TRUE(WaitUntil([&] { return progress.match(form->windowTitle()).hasMatch(); })) << form->windowTitle().toStdString();
+
+  std::string offered = "(not asked)";
+  AnswerNextFileDialog(pictures.Stripes("other.png", {Qt::red}), &offered);
+  form->Button1Click(form->Button1);
+  EXPECT_EQ(offered, "(not asked)") << "no dialog while a load runs";
+  AnswerNextFileDialog("");  // takes back the answer nobody asked for
+
+  ASSERT_TRUE(WaitUntil([&] { return !form->Loading(); }, 60s));
+  EXPECT_EQ(form->windowTitle(), "Form1");
+  EXPECT_NE(form->cursor().shape(), Qt::BusyCursor);
+  EXPECT_TRUE(form->Button1->isEnabled());
+  EXPECT_EQ(frame->Textures().Count(), 1);
+  EXPECT_EQ(FrameAt(0.5, 0.5), 0xffffffu);
+  EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(ActionTest, ANonAsciiPathLoads) {

@@ -1,12 +1,14 @@
 // The SDL layer against real SDL 2: driver lookup, texture ids, the seam.
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <SDL.h>
 
 #include "binding/sdl.h"
 #include "binding/sdl_13.h"
 #include "binding/sdl_image.h"
 #include "binding/sdl_seam.h"
+#include "support/png_files.h"
 
 #include <optional>
 #include <unistd.h>
@@ -207,6 +209,59 @@ TEST(ImageLoader, FindsChunksRunningPastTheEndAndAMissingEnd) {
       {file({chunk("IHDR", 13, 13), {0, 0, 0}}), "PNG file ends inside a chunk header"},
   };
   for (const Case& c : cases) EXPECT_EQ(sdl::FindPngDamage(c.bytes), c.damage);
+}
+
+}  // namespace
+
+namespace {
+
+// SDL's allocations of more than `Limit` bytes fail while an object lives, as they do when
+// memory runs out. SDL's own functions are the C library's, so blocks cross over freely.
+class ScarceMemory {
+ public:
+  static constexpr std::size_t Limit = 16u << 20;
+  ScarceMemory() { SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, std::free); }
+  ~ScarceMemory() { SDL_SetMemoryFunctions(std::malloc, std::calloc, std::realloc, std::free); }
+
+ private:
+  static void* Malloc(std::size_t size) { return size > Limit ? nullptr : std::malloc(size); }
+  static void* Calloc(std::size_t count, std::size_t size) { return count * size > Limit ? nullptr : std::calloc(count, size); }
+  static void* Realloc(void* block, std::size_t size) { return size > Limit ? nullptr : std::realloc(block, size); }
+};
+
+TEST(ImageLoader, RunningOutOfMemoryIsReportedWithEverythingFreed) {
+  char folder[] = "/tmp/loaderXXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = testsupport::WritePng(std::string(folder) + "/big.png", {.width = 4000, .height = 4000});
+  {
+    const ScarceMemory scarce;
+    const sdl::TLoadedPicture picture = sdl::LoadPicture(path.c_str());
+    EXPECT_EQ(picture.surface, nullptr);
+    EXPECT_EQ(picture.error, "not enough memory for the picture of 4000 x 4000 pixels");
+  }
+  EXPECT_NE(sdl::LoadPicture(path.c_str()).surface, nullptr) << "with memory, it loads";
+  std::remove(path.c_str());
+  rmdir(folder);
+}
+
+TEST(ImageLoader, InACappedAddressSpaceALoadIsRefusedNotFatal) {
+#ifdef SDLFRAME_SANITIZE
+  GTEST_SKIP() << "the sanitizers reserve more address space than any cap allows";
+#endif
+  char folder[] = "/tmp/loaderXXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = testsupport::WritePng(std::string(folder) + "/big.png", {.width = 12000, .height = 12000});
+  QProcess probe;
+  probe.start(LOAD_PROBE_PATH, {"200", QString::fromStdString(path)});  // 576 MB of pixels in 200 MB
+  ASSERT_TRUE(probe.waitForFinished(60000));
+  EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(probe.exitCode(), 0);
+  EXPECT_EQ(probe.readAllStandardOutput().toStdString(), "refused: not enough memory for the picture of 12000 x 12000 pixels\n");
+  probe.start(LOAD_PROBE_PATH, {"1000", QString::fromStdString(path)});
+  ASSERT_TRUE(probe.waitForFinished(60000));
+  EXPECT_EQ(probe.readAllStandardOutput().toStdString(), "loaded 12000 x 12000\n");
+  std::remove(path.c_str());
+  rmdir(folder);
 }
 
 }  // namespace

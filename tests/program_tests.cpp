@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include "support/pictures.h"
+#include "support/png_files.h"
 #include "support/program_process.h"
 #include "x11_probe.h"
 
@@ -95,6 +97,43 @@ TEST(Program, BreakStuffShowsThePictureOnACompositingDesktop) {
   ExpectBreakStuffShowsTheTypedPicture();
   compositor.terminate();
   compositor.waitForFinished();
+}
+
+// A picture that takes seconds to decode: the window goes on painting, a second Alt+B opens no
+// second dialog, and closing the window ends the program at once and cleanly.
+TEST(Program, WhileALongLoadRunsTheWindowStaysResponsiveAndClosingEndsItCleanly) {
+  testsupport::PictureFolder pictures;
+  const std::string picture =
+      testsupport::WritePng(pictures.Path("slow.png"), {.width = 16000, .height = 16000, .interlaced = true});
+  testsupport::ProgramProcess program(PROJECT1_PATH);
+  xprobe::Display& display = program.display;
+  ASSERT_TRUE(program.window.has_value());
+  const unsigned long window = *program.window;
+  const xprobe::Geometry form = display.GeometryOf(window);
+  ASSERT_TRUE(xprobe::PressUntilWindowOpens(display, window, "b", "Open"));
+  xprobe::TypeIntoDialog(display, picture);
+
+  // Wider by 60 pixels: the new strip is painted in the form's colour while the frame still
+  // waits for its picture.
+  display.Resize(window, form.width + 60, form.height);
+  QImage shown;
+  const auto repainted = [&] {
+    shown = display.Grab(window);
+    return shown.width() == form.width + 60 && (shown.pixel(form.width + 30, form.height / 2) & 0xffffffu) != 0;
+  };
+  for (int attempt = 0; attempt < 100 && !repainted(); ++attempt) QThread::msleep(20);
+  EXPECT_TRUE(repainted()) << "the window repaints during the load";
+  EXPECT_EQ(shown.pixel(5, 5) & 0xffffffu, 0u) << "the load is still running";
+
+  display.Focus(window);
+  display.Key("b", /*alt=*/true);
+  EXPECT_FALSE(display.WaitForWindow("Open", 0.5).has_value()) << "no second load starts";
+  EXPECT_EQ(display.Grab(window).pixel(5, 5) & 0xffffffu, 0u) << "the load is still running";
+
+  QElapsedTimer closing;
+  closing.start();
+  program.CloseAndExpectCleanExit();
+  std::printf("  closed %lld ms after the request\n", static_cast<long long>(closing.elapsed()));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
-#include <zlib.h>
 
 #include <fstream>
 #include <set>
@@ -13,6 +12,7 @@
 #include "Unit1.h"
 #include "support/frame_fixture.h"
 #include "support/pictures.h"
+#include "support/png_files.h"
 #include "support/program_process.h"
 #include "toolkit/debug_output.h"
 #include "x11_probe.h"
@@ -99,44 +99,9 @@ TEST_F(FrameTest, WhileAReportShowsFurtherExceptionsGoToTheDebugOutput) {
   }
 }
 
-// A PNG of width x height white pixels, one bit each, written without holding the picture.
-std::string HugeWhitePng(const std::string& path, std::uint32_t width, std::uint32_t height) {
-  std::ofstream out(path, std::ios::binary);
-  const auto be32 = [](std::uint32_t v) {
-    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
-  };
-  const auto chunk = [&](const std::string& type, const std::string& data) {
-    const std::string body = type + data;
-    out << be32(static_cast<std::uint32_t>(data.size())) << body
-        << be32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-  };
-  out << "\x89PNG\r\n\x1a\n";
-  chunk("IHDR", be32(width) + be32(height) + std::string{1, 0, 0, 0, 0});  // 1-bit gray
-  std::string row(1 + (width + 7) / 8, '\xff');
-  row[0] = 0;  // no filter
-  z_stream z{};
-  deflateInit(&z, 9);
-  std::string compressed;
-  std::vector<unsigned char> buffer(1 << 16);
-  for (std::uint32_t y = 0; y < height; ++y) {
-    z.next_in = reinterpret_cast<Bytef*>(row.data());
-    z.avail_in = static_cast<uInt>(row.size());
-    do {
-      z.next_out = buffer.data();
-      z.avail_out = static_cast<uInt>(buffer.size());
-      deflate(&z, y + 1 == height ? Z_FINISH : Z_NO_FLUSH);
-      compressed.append(reinterpret_cast<char*>(buffer.data()), buffer.size() - z.avail_out);
-    } while (z.avail_out == 0);
-  }
-  deflateEnd(&z);
-  chunk("IDAT", compressed);
-  chunk("IEND", "");
-  return path;
-}
-
-TEST(BadPictures, AHugePictureIsDrawnOrReportedAndTheProgramGoesOn) {
+TEST(BadPictures, AHugePictureWithinTheBudgetIsDrawnAndTheProgramGoesOn) {
   testsupport::PictureFolder pictures;
-  const std::string huge = HugeWhitePng(pictures.Path("huge 20000 × 20000.png"), 20000, 20000);
+  const std::string huge = testsupport::WritePng(pictures.Path("huge 16000 × 16000.png"), {.width = 16000, .height = 16000});
   Reports().clear();
   TForm1 form;
   form.show();
@@ -144,13 +109,9 @@ TEST(BadPictures, AHugePictureIsDrawnOrReportedAndTheProgramGoesOn) {
   AnswerNextFileDialog(huge);
   form.Button1->click();
   ASSERT_TRUE(WaitUntil([&] { return !form.Loading(); }, std::chrono::seconds(120)));
-  if (form.SdlFrame1->Textures().Count() == 1) {
-    EXPECT_TRUE(Reports().empty());
-    EXPECT_EQ(FrameTest::ReadBack(form.SdlFrame1)(10, 10), 0xffffffu);
-  } else {
-    ASSERT_EQ(Reports().size(), 1u);
-    EXPECT_EQ(form.SdlFrame1->Textures().Count(), 0);
-  }
+  EXPECT_TRUE(Reports().empty()) << Reports().front();
+  EXPECT_EQ(form.SdlFrame1->Textures().Count(), 1);
+  EXPECT_EQ(FrameTest::ReadBack(form.SdlFrame1)(10, 10), 0xffffffu);
   AnswerNextFileDialog(pictures.Stripes("after.png", {Qt::blue}));
   form.Button1->click();
   ASSERT_TRUE(WaitUntil([&] { return !form.Loading(); }));

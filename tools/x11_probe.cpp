@@ -105,6 +105,13 @@ QImage Display::Grab(unsigned long window) {
   return result;
 }
 
+std::string Display::Title(unsigned long window) { return titleOf(FDisplay, window); }
+
+void Display::Resize(unsigned long window, int width, int height) {
+  XResizeWindow(FDisplay, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(FDisplay, False);
+}
+
 bool Display::CompositorRunning() {
   const Atom selection = XInternAtom(FDisplay, ("_NET_WM_CM_S" + std::to_string(DefaultScreen(FDisplay))).c_str(), False);
   return XGetSelectionOwner(FDisplay, selection) != None;

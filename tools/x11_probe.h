@@ -30,6 +30,10 @@ class Display {
   Geometry GeometryOf(unsigned long window);
   // What the window shows, in its pixels, read from the window itself.
   QImage Grab(unsigned long window);
+  // The window's title.
+  std::string Title(unsigned long window);
+  // Resizes the window, as a user dragging its edge does.
+  void Resize(unsigned long window, int width, int height);
   // Whether a compositing manager runs on the display's screen.
   bool CompositorRunning();
   // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).

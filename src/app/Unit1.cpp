@@ -23,7 +23,7 @@ constexpr int DesignedTextHeight = 16;
 // A load that takes longer than this shows a busy cursor; one that takes longer than
 // ShowProgressAfter shows how far it got in the form's caption.
 constexpr std::chrono::milliseconds ShowBusyAfter{200};
-constexpr std::chrono::milliseconds ShowProgressAfter{1000};
+constexpr std::chrono::milliseconds ShowProgressAfter{500};
 
 }  // namespace
 

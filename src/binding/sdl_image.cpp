@@ -33,6 +33,8 @@ class OpenFile {
 
 TLoadedPicture failure(std::string error) { return {nullptr, std::move(error)}; }
 
+TLoadedPicture decode(TByteSource& bytes, const TPictureBudget& budget, const TDecodeControl& control);
+
 TLoadedPicture load(const char* file, const TPictureBudget& budget, const TDecodeControl& control) {
   if (!file) return failure("Parameter 'file' is invalid");
   // Opened without waiting, so that a pipe with no writer cannot hold the loader up.
@@ -47,6 +49,11 @@ TLoadedPicture load(const char* file, const TPictureBudget& budget, const TDecod
   if (size == 0) return failure(std::string(file) + " is empty");
 
   TFileSource bytes(opened.Fd(), size);
+  return decode(bytes, budget, control);
+}
+
+TLoadedPicture decode(TByteSource& bytes, const TPictureBudget& budget, const TDecodeControl& control) {
+  const std::uint64_t size = bytes.Size();
   std::uint8_t signature[sizeof PngSignature] = {};
   if (size < sizeof signature || !bytes.Read(0, signature) || !std::equal(std::begin(signature), std::end(signature), PngSignature))
     return failure("the file is not a PNG picture; this program reads PNG pictures only");
@@ -93,6 +100,16 @@ std::optional<std::string> TPictureBudget::Refuses(std::uint64_t width, std::uin
 TLoadedPicture LoadPicture(const char* file, const TPictureBudget& budget, const TDecodeControl& control) {
   try {
     return load(file, budget, control);
+  } catch (const std::bad_alloc&) {
+    return failure("not enough memory for loading the picture");
+  }
+}
+
+TLoadedPicture LoadPicture(std::span<const std::uint8_t> bytes, const TPictureBudget& budget, const TDecodeControl& control) {
+  try {
+    if (bytes.empty()) return failure("the file is empty");
+    TMemorySource source(bytes);
+    return decode(source, budget, control);
   } catch (const std::bad_alloc&) {
     return failure("not enough memory for loading the picture");
   }

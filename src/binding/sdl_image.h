@@ -44,6 +44,10 @@ struct TLoadedPicture {
 // since their decoders allocate whatever their headers ask for. Safe to call from any thread.
 TLoadedPicture LoadPicture(const char* file, const TPictureBudget& budget = {}, const TDecodeControl& control = {});
 
+// The same for a PNG file held in memory.
+TLoadedPicture LoadPicture(std::span<const std::uint8_t> bytes, const TPictureBudget& budget = {},
+                           const TDecodeControl& control = {});
+
 // LoadPicture with the default budget: a surface owned by the caller, or none with the reason
 // in IMG_GetError().
 PSdlSurface IMG_Load(const char* file);

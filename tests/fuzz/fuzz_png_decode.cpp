@@ -1,0 +1,7 @@
+// libFuzzer target: see harnesses.h.
+#include "harnesses.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::PngDecode(data, size);
+  return 0;
+}

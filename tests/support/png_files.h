@@ -1,0 +1,93 @@
+#pragma once
+// PNG files of any declared size, written by the tests without holding the picture: one colour
+// throughout, or a header that declares more rows than the data holds.
+#include <zlib.h>
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct PngSpec {
+  std::uint32_t width = 1;
+  std::uint32_t height = 1;
+  std::uint8_t bitDepth = 1;
+  std::uint8_t colourType = 0;  // 0 gray, 2 RGB, 3 palette, 4 gray + alpha, 6 RGBA
+  bool interlaced = false;
+  std::optional<std::uint64_t> rowsWritten;  // fewer rows of data than declared
+  std::uint8_t fill = 0xff;     // every pixel byte (palette pictures use entry 0, white)
+};
+
+inline std::string WritePng(const std::string& path, const PngSpec& spec) {
+  std::ofstream out(path, std::ios::binary);
+  const auto be32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  const auto chunk = [&](const std::string& type, const std::string& data) {
+    const std::string body = type + data;
+    out << be32(static_cast<std::uint32_t>(data.size())) << body
+        << be32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+  };
+  out << "\x89PNG\r\n\x1a\n";
+  chunk("IHDR", be32(spec.width) + be32(spec.height) +
+                    std::string{static_cast<char>(spec.bitDepth), static_cast<char>(spec.colourType), 0, 0,
+                                static_cast<char>(spec.interlaced ? 1 : 0)});
+  const std::uint8_t fill = spec.colourType == 3 ? 0 : spec.fill;
+  if (spec.colourType == 3) chunk("PLTE", std::string(3, '\xff'));
+  const int channels[] = {1, 0, 3, 1, 2, 0, 4};
+  const std::uint64_t bitsPerPixel = std::uint64_t{spec.bitDepth} * static_cast<unsigned>(channels[spec.colourType]);
+
+  // The rows of the image data: one sequence, or seven passes of a part of the pixels each.
+  struct Pass {
+    std::uint64_t rows, rowBytes;
+  };
+  std::vector<Pass> passes;
+  const auto rowBytes = [&](std::uint64_t pixels) { return pixels ? 1 + (pixels * bitsPerPixel + 7) / 8 : 0; };
+  if (spec.interlaced) {
+    const int x0[] = {0, 4, 0, 2, 0, 1, 0}, dx[] = {8, 8, 4, 4, 2, 2, 1}, y0[] = {0, 0, 4, 0, 2, 0, 1},
+              dy[] = {8, 8, 8, 4, 4, 2, 2};
+    for (int p = 0; p < 7; ++p) {
+      const std::uint64_t w = spec.width > static_cast<unsigned>(x0[p]) ? (spec.width - x0[p] + dx[p] - 1) / dx[p] : 0;
+      const std::uint64_t h = spec.height > static_cast<unsigned>(y0[p]) ? (spec.height - y0[p] + dy[p] - 1) / dy[p] : 0;
+      if (w && h) passes.push_back({h, rowBytes(w)});
+    }
+  } else {
+    passes.push_back({spec.height, rowBytes(spec.width)});
+  }
+
+  z_stream z{};
+  deflateInit(&z, 9);
+  std::string compressed;
+  std::vector<unsigned char> buffer(1 << 16);
+  std::uint64_t budget = spec.rowsWritten.value_or(UINT64_MAX);
+  std::vector<std::string> work;
+  for (const Pass& pass : passes) {
+    std::string row(pass.rowBytes, static_cast<char>(fill));
+    row[0] = 0;  // no filter
+    for (std::uint64_t y = 0; y < pass.rows && budget > 0; ++y, --budget) {
+      z.next_in = reinterpret_cast<Bytef*>(row.data());
+      z.avail_in = static_cast<uInt>(row.size());
+      do {
+        z.next_out = buffer.data();
+        z.avail_out = static_cast<uInt>(buffer.size());
+        deflate(&z, Z_NO_FLUSH);
+        compressed.append(reinterpret_cast<char*>(buffer.data()), buffer.size() - z.avail_out);
+      } while (z.avail_out == 0);
+    }
+  }
+  do {
+    z.next_out = buffer.data();
+    z.avail_out = static_cast<uInt>(buffer.size());
+    deflate(&z, Z_FINISH);
+    compressed.append(reinterpret_cast<char*>(buffer.data()), buffer.size() - z.avail_out);
+  } while (z.avail_out == 0);
+  deflateEnd(&z);
+  chunk("IDAT", compressed);
+  chunk("IEND", "");
+  return path;
+}
+
+}  // namespace testsupport
