@@ -32,6 +32,11 @@ int SdlQueuedEvents();
 // in the program tests.)
 void AnswerNextFileDialog(const std::string& path, std::string* offered = nullptr);
 
+// SDL unloads the OpenGL libraries when its video sub-system stops, before LeakSanitizer looks:
+// their one-time allocations would then come from an unknown module that no suppression can
+// name. In the sanitizer build this loads them for good, so they keep their names.
+void KeepOpenGlLibrariesLoaded();
+
 // The path of a file in the shared test pictures, or "" when they are absent.
 std::string SharedTestData(const std::string& relative);
 

@@ -3,8 +3,6 @@
 // during which the process received one fails the run, unless its name says it expects them.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <string>
 
@@ -30,23 +28,12 @@ class XErrorWatch : public ::testing::EmptyTestEventListener {
   int FBefore = 0;
 };
 
-#ifdef SDLFRAME_SANITIZE
-// SDL unloads the OpenGL libraries when its video sub-system stops, before LeakSanitizer looks:
-// their one-time allocations would then come from an unknown module that no suppression can
-// name. Loaded here for good, they keep their names.
-void KeepOpenGlLibrariesLoaded() {
-  for (const char* library : {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-    dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
-}
-#else
-void KeepOpenGlLibrariesLoaded() {}
-#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  KeepOpenGlLibrariesLoaded();
+  testsupport::KeepOpenGlLibrariesLoaded();
   tk::TApplication application(argc, argv);
   testsupport::InstallRecordingReport(application);
   auto* watch = new XErrorWatch;  // the listener list owns it
