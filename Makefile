@@ -31,8 +31,4 @@ clean:
 	rm -rf $(BUILD_DIR)
 
 bench: deps
-	@cmake -S . -B $(BUILD_DIR)-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSDLFRAME_BUILD_TESTS=OFF -DSDLFRAME_BUILD_BENCH=ON >/dev/null
-	@cmake --build $(BUILD_DIR)-release
-	@mkdir -p $(BUILD_DIR)/bench
-	@scripts/with-xvfb.sh $(BUILD_DIR)-release/bench/sdlframe_bench $(BUILD_DIR)/bench
-	@echo "Benchmark report: $(BUILD_DIR)/bench/report.md"
+	@scripts/bench.sh $(BUILD_DIR)-release $(BUILD_DIR)/bench

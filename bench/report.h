@@ -22,6 +22,26 @@ struct Section {
   std::string note;
 };
 
+// One surface size of the full-redraw comparison, in milliseconds per redraw.
+struct ScaleRow {
+  std::string surface;
+  double software = 0;  // the frame, software renderer
+  double opengl = 0;    // the frame, OpenGL renderer
+  double raw = 0;       // raw SDL 2, software, on the same window
+  double qt = 0;        // a Qt raster widget drawing the same file
+  double softwareTarget = 0;  // the highest software / Qt ratio that meets the target; 0: none
+  bool Met() const { return softwareTarget <= 0 || software <= softwareTarget * qt; }
+};
+
+// Instructions per call of one drawing operation, counted by callgrind.
+struct InstructionRow {
+  std::string operation;
+  double frame = 0;
+  double raw = 0;
+  double Ratio() const { return raw > 0 ? frame / raw : 0; }
+  bool Met() const { return Ratio() <= 1.03; }
+};
+
 struct TimerRow {
   int requested = 0;
   double achieved = 0;
@@ -38,5 +58,12 @@ struct MemoryRow {
   bool Met() const { return measured <= limit; }
 };
 
-void WriteReport(const std::string& folder, const std::vector<Section>& sections, const std::vector<TimerRow>& timer,
-                 const std::vector<MemoryRow>& memory);
+struct Report {
+  std::vector<Section> sections;
+  std::vector<ScaleRow> scale;
+  std::vector<InstructionRow> instructions;
+  std::vector<TimerRow> timer;
+  std::vector<MemoryRow> memory;
+};
+
+void WriteReport(const std::string& folder, const Report& report);

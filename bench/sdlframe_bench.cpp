@@ -10,6 +10,7 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include "binding/sdl_image.h"
 #include "frame/sdl_frame.h"
 #include "report.h"
+#include "scale.h"
 #include "toolkit/application.h"
 
 using Clock = std::chrono::steady_clock;
@@ -61,12 +63,14 @@ double residentBytes() {
   return static_cast<double>(resident) * 4096.0;
 }
 
-std::string writePicture(const QDir& folder, const char* name, int size) {
-  QImage image(size, size, QImage::Format_RGB32);
+// A PNG of gradients and noise; with `transparent`, its alpha channel varies too.
+std::string writePicture(const QDir& folder, const char* name, int size, bool transparent = false) {
+  QImage image(size, size, transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   auto* random = QRandomGenerator::global();
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x)
-      image.setPixel(x, y, qRgb((x * 255) / size, (y * 255) / size, static_cast<int>(random->bounded(64)) + 96));
+      image.setPixel(x, y, qRgba((x * 255) / size, (y * 255) / size, static_cast<int>(random->bounded(64)) + 96,
+                                 transparent ? (x + y) * 255 / (2 * size) : 255));
   const std::string path = folder.filePath(QString::fromLatin1(name)).toStdString();
   image.save(QString::fromStdString(path), "PNG");
   return path;
@@ -96,7 +100,56 @@ void FinishRendering(SDL_Renderer* renderer) {
   SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
 }
 
-void FrameOp(benchmark::State& state, const std::string& renderer, const std::string& op) {
+enum class Op { FillColor, DrawBox, DrawRect, Clear, DrawTexture, Flip };
+
+// One call of an operation through the frame.
+void FrameCall(TSdlFrame* frame, Op op, const sdl::TSdlTexture& texture) {
+  switch (op) {
+    case Op::FillColor: frame->FillColor(Colour, 255); break;
+    case Op::DrawBox: frame->DrawBox(Region, Colour, 255); break;
+    case Op::DrawRect: frame->DrawRect(Region, Colour, 255); break;
+    case Op::Clear: frame->Clear(); break;
+    case Op::DrawTexture: frame->DrawTexture(texture); break;
+    case Op::Flip: frame->Flip(); break;
+  }
+}
+
+// The same call made of SDL 2's own calls on the frame's renderer.
+void RawCall(SDL_Renderer* r, Op op, SDL_Texture* texture) {
+  static const SDL_Rect box{Region.Left, Region.Top, Region.Right, Region.Bottom};
+  switch (op) {
+    case Op::FillColor:
+      SDL_SetRenderDrawColor(r, Colour.r, Colour.g, Colour.b, 255);
+      SDL_RenderFillRect(r, nullptr);
+      break;
+    case Op::DrawBox:
+      SDL_SetRenderDrawColor(r, Colour.r, Colour.g, Colour.b, 255);
+      SDL_RenderFillRect(r, &box);
+      break;
+    case Op::DrawRect:
+      SDL_SetRenderDrawColor(r, Colour.r, Colour.g, Colour.b, 255);
+      SDL_RenderDrawLine(r, Region.Left, Region.Top, Region.Right, Region.Top);
+      SDL_RenderDrawLine(r, Region.Right, Region.Top, Region.Right, Region.Bottom);
+      SDL_RenderDrawLine(r, Region.Right, Region.Bottom, Region.Left, Region.Bottom);
+      SDL_RenderDrawLine(r, Region.Left, Region.Bottom, Region.Left, Region.Top);
+      break;
+    case Op::Clear:
+      for (int i = 0; i < 3; ++i) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderFillRect(r, nullptr);
+        SDL_RenderPresent(r);
+      }
+      break;
+    case Op::DrawTexture: SDL_RenderCopy(r, texture, nullptr, nullptr); break;
+    case Op::Flip: SDL_RenderPresent(r); break;
+  }
+}
+
+const std::vector<std::pair<std::string, Op>> Operations{{"FillColor", Op::FillColor}, {"DrawBox", Op::DrawBox},
+                                                          {"DrawRect", Op::DrawRect},   {"Clear", Op::Clear},
+                                                          {"DrawTexture", Op::DrawTexture}, {"Flip", Op::Flip}};
+
+void FrameOp(benchmark::State& state, const std::string& renderer, Op op) {
   TSdlFrame* frame = surfaces->frames[renderer];
   const sdl::TSdlTexture texture = surfaces->frameTextures[renderer];
   // Between runs the window system gets its messages read, as in a running program.
@@ -105,49 +158,64 @@ void FrameOp(benchmark::State& state, const std::string& renderer, const std::st
   std::int64_t calls = 0;
   for (auto _ : state) {
     if (++calls % SyncEvery == 0) FinishRendering(sdlRenderer);
-    if (op == "FillColor") frame->FillColor(Colour, 255);
-    else if (op == "DrawBox") frame->DrawBox(Region, Colour, 255);
-    else if (op == "DrawRect") frame->DrawRect(Region, Colour, 255);
-    else if (op == "Clear") frame->Clear();
-    else if (op == "DrawTexture") frame->DrawTexture(texture);
-    else if (op == "Flip") frame->Flip();
+    FrameCall(frame, op, texture);
   }
-  FinishRendering(surfaces->raw[renderer]);
+  FinishRendering(sdlRenderer);
 }
 
-void RawOp(benchmark::State& state, const std::string& renderer, const std::string& op) {
+void RawOp(benchmark::State& state, const std::string& renderer, Op op) {
   SDL_Renderer* r = surfaces->raw[renderer];
   SDL_Texture* texture = surfaces->rawTextures[renderer];
-  const SDL_Rect box{Region.Left, Region.Top, Region.Right, Region.Bottom};
   QCoreApplication::processEvents();
   std::int64_t calls = 0;
   for (auto _ : state) {
     if (++calls % SyncEvery == 0) FinishRendering(r);
-    if (op == "FillColor") {
-      SDL_SetRenderDrawColor(r, Colour.r, Colour.g, Colour.b, 255);
-      SDL_RenderFillRect(r, nullptr);
-    } else if (op == "DrawBox") {
-      SDL_SetRenderDrawColor(r, Colour.r, Colour.g, Colour.b, 255);
-      SDL_RenderFillRect(r, &box);
-    } else if (op == "DrawRect") {
-      SDL_SetRenderDrawColor(r, Colour.r, Colour.g, Colour.b, 255);
-      SDL_RenderDrawLine(r, Region.Left, Region.Top, Region.Right, Region.Top);
-      SDL_RenderDrawLine(r, Region.Right, Region.Top, Region.Right, Region.Bottom);
-      SDL_RenderDrawLine(r, Region.Right, Region.Bottom, Region.Left, Region.Bottom);
-      SDL_RenderDrawLine(r, Region.Left, Region.Bottom, Region.Left, Region.Top);
-    } else if (op == "Clear") {
-      for (int i = 0; i < 3; ++i) {
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderFillRect(r, nullptr);
-        SDL_RenderPresent(r);
-      }
-    } else if (op == "DrawTexture") {
-      SDL_RenderCopy(r, texture, nullptr, nullptr);
-    } else if (op == "Flip") {
-      SDL_RenderPresent(r);
-    }
+    RawCall(r, op, texture);
   }
   FinishRendering(r);
+}
+
+// Under callgrind: each operation 2000 times through the frame and through SDL 2, each run
+// counted on its own (a dump named renderer/operation/side). Outside valgrind this only runs them.
+constexpr int CountedCalls = 2000;
+void CountInstructions() {
+  for (const auto& [name, op] : Operations) {
+    TSdlFrame* frame = surfaces->frames["software"];
+    SDL_Renderer* raw = surfaces->raw["software"];
+    for (int side = 0; side < 2; ++side) {
+      for (int i = 0; i < 50; ++i) side ? RawCall(raw, op, surfaces->rawTextures["software"]) : FrameCall(frame, op, surfaces->frameTextures["software"]);
+      CALLGRIND_ZERO_STATS;
+      CALLGRIND_TOGGLE_COLLECT;
+      for (int i = 0; i < CountedCalls; ++i)
+        side ? RawCall(raw, op, surfaces->rawTextures["software"]) : FrameCall(frame, op, surfaces->frameTextures["software"]);
+      CALLGRIND_TOGGLE_COLLECT;
+      const std::string dump = name + (side ? "/raw" : "/frame");  // must outlive the request
+      CALLGRIND_DUMP_STATS_AT(dump.c_str());
+    }
+  }
+}
+
+// Reads the counts of CountInstructions from callgrind's dumps in `folder` (written with
+// --separate-threads=yes: the main thread's dumps end in -01; other threads' idle work is not
+// the calls').
+std::vector<InstructionRow> ReadInstructionCounts(const std::string& folder) {
+  std::map<std::string, double> counts;
+  const QDir dumps(QString::fromStdString(folder));
+  for (const QString& file : dumps.entryList({"callgrind.out*-01"}, QDir::Files)) {
+    std::ifstream in(dumps.filePath(file).toStdString());
+    std::string line, name;
+    double total = -1;
+    while (std::getline(in, line)) {
+      if (line.rfind("desc: Trigger: Client Request: ", 0) == 0) name = line.substr(31);
+      if (line.rfind("summary: ", 0) == 0 || line.rfind("totals: ", 0) == 0) total = std::stod(line.substr(line.find(' ') + 1));
+    }
+    if (!name.empty() && total >= 0) counts[name] = total / CountedCalls;
+  }
+  std::vector<InstructionRow> rows;
+  for (const auto& [name, op] : Operations)
+    if (counts.contains(name + "/frame") && counts.contains(name + "/raw"))
+      rows.push_back({name, counts[name + "/frame"], counts[name + "/raw"]});
+  return rows;
 }
 
 // Collects the median real time of every benchmark.
@@ -163,13 +231,12 @@ class MedianCollector : public benchmark::ConsoleReporter {
 };
 
 const std::vector<std::string> Renderers{"software", "opengl"};
-const std::vector<std::string> Operations{"FillColor", "DrawBox", "DrawRect", "Clear", "DrawTexture", "Flip"};
 
 Section DrawingCost(int argc, char** argv) {
   for (const auto& renderer : Renderers)
-    for (const auto& op : Operations) {
-      benchmark::RegisterBenchmark((renderer + "/" + op + "/frame").c_str(), FrameOp, renderer, op);
-      benchmark::RegisterBenchmark((renderer + "/" + op + "/raw").c_str(), RawOp, renderer, op);
+    for (const auto& [op, call] : Operations) {
+      benchmark::RegisterBenchmark((renderer + "/" + op + "/frame").c_str(), FrameOp, renderer, call);
+      benchmark::RegisterBenchmark((renderer + "/" + op + "/raw").c_str(), RawOp, renderer, call);
     }
   // Defaults first, so that flags given on the command line win.
   std::vector<char*> args(argv, argv + 1);
@@ -184,7 +251,7 @@ Section DrawingCost(int argc, char** argv) {
 
   Section section{"Drawing cost per call", "TSdlFrame", "raw SDL 2", {}, "Same renderer, same window, same run."};
   for (const auto& renderer : Renderers)
-    for (const auto& op : Operations)
+    for (const auto& [op, call] : Operations)
       section.rows.push_back({renderer + " " + op, collector.nanoseconds[renderer + "/" + op + "/frame"] / 1000.0,
                               collector.nanoseconds[renderer + "/" + op + "/raw"] / 1000.0, "µs", 1.03});
   return section;
@@ -339,16 +406,36 @@ int main(int argc, char** argv) {
     shown.rawTextures[renderer] = SDL_CreateTextureFromSurface(shown.raw[renderer], scaled.get());
   }
 
-  std::vector<Section> sections;
-  sections.push_back(DrawingCost(argc, argv));
-  // --drawing-only: just the per-call comparison (for instruction counts under callgrind).
-  for (int i = 1; i < argc; ++i)
-    if (std::string(argv[i]) == "--drawing-only") return 0;
-  sections.push_back(PicturePath(large));
-  sections.push_back(StartUp());
-  const std::vector<TimerRow> timer = FrameTimer();
-  const std::vector<MemoryRow> memory = Memory(small);
-  WriteReport(folder, sections, timer, memory);
+  const auto flag = [&](const char* name) {
+    for (int i = 1; i < argc; ++i)
+      if (std::string(argv[i]) == name) return i;
+    return 0;
+  };
+  // --instructions: only the counted calls, for a run under callgrind.
+  if (flag("--instructions")) {
+    CountInstructions();
+    return 0;
+  }
+  Report report;
+  if (const int at = flag("--instructions-from"); at && at + 1 < argc) report.instructions = ReadInstructionCounts(argv[at + 1]);
+  // --scale-only: just the full redraws at scale.
+  if (!flag("--scale-only")) {
+    report.sections.push_back(DrawingCost(argc, argv));
+    // --drawing-only: just the per-call comparison.
+    if (flag("--drawing-only")) return 0;
+  }
+  const std::string transparent = writePicture(pictures, "picture-1024-transparent.png", 1024, true);
+  report.scale = ScaleRedraws(large, transparent);
+  for (const ScaleRow& row : report.scale)
+    std::printf("%-34s software %7.2f  opengl %7.2f  raw %7.2f  qt %7.2f ms  software/qt %.2f\n", row.surface.c_str(),
+                row.software, row.opengl, row.raw, row.qt, row.software / row.qt);
+  if (!flag("--scale-only")) {
+    report.sections.push_back(PicturePath(large));
+    report.sections.push_back(StartUp());
+    report.timer = FrameTimer();
+    report.memory = Memory(small);
+  }
+  WriteReport(folder, report);
   std::printf("report: %s/report.md\n", folder.c_str());
   return 0;
 }

@@ -7,7 +7,7 @@ fifo_dir=$(mktemp -d)
 trap 'rm -rf "$fifo_dir"' EXIT
 mkfifo "$fifo_dir/displayfd"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo_dir/displayfd" \
+Xvfb -displayfd 3 -screen 0 ${XVFB_SCREEN:-1280x1024x24} -nolisten tcp -noreset 3>"$fifo_dir/displayfd" \
   >"$fifo_dir/xvfb.log" 2>&1 &
 xvfb_pid=$!
 read -r -t 20 display_number <"$fifo_dir/displayfd" || {

@@ -222,6 +222,43 @@ TEST_F(FrameTest, DrawingOnAFrameWhoseRendererCannotBeMadeDrawsNothingAndRaisesN
   EXPECT_EQ(ReadBack(painted)(10, 10), 0u) << "the other frame's renderer was not drawn on";
 }
 
+TEST_F(FrameTest, ATransparentPictureDrawnScaledBlendsAsSdlDoes) {
+  TSdlFrame* frame = AddFrame(TSdlFrame::rtSoftware, 150, 110, 0);
+  TSdlFrame* reference = AddFrame(TSdlFrame::rtSoftware, 150, 110, 160);
+  form->show();
+  ASSERT_TRUE(WaitUntil([&] { return frame->Available() && reference->Available(); }));
+  if (ReadBack(frame).pixels.w != frame->width()) GTEST_SKIP() << "SDL's own calls here take pixels, the frame's units";
+  testsupport::Surface picture(SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_ARGB8888));
+  auto* pixels = static_cast<std::uint32_t*>(picture->pixels);
+  for (int i = 0; i < 35; ++i) pixels[i] = (static_cast<std::uint32_t>(i * 7) << 24) | (0x345678u * static_cast<std::uint32_t>(i + 1) & 0xffffffu);
+  sdl::TSdlTexture texture;
+  frame->AddTexture(picture.get(), texture);
+  SDL_Renderer* const raw = SDL_GetRenderer(SDL_GetWindowFromID(reference->SdlWindow()));
+  SDL_Texture* const rawTexture = SDL_CreateTextureFromSurface(raw, picture.get());
+  const TRect part{1, 1, 5, 3}, area{13, 17, 101, 77};
+  const SDL_Rect rawPart{1, 1, 5, 3}, rawArea{13, 17, 101, 77};
+  for (int round = 0; round < 2; ++round) {  // the second time from what the first kept
+    for (TSdlFrame* f : {frame, reference}) f->FillColor({255, 255, 255, 0}, 255);
+    frame->DrawTexture(texture);
+    frame->DrawTexture(texture, &part, &area);
+    SDL_RenderCopy(raw, rawTexture, nullptr, nullptr);
+    SDL_RenderCopy(raw, rawTexture, &rawPart, &rawArea);
+    const auto a = ReadBack(frame).argb, b = ReadBack(reference).argb;
+    int differ = 0, most = 0, firstAt = -1;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i]) {
+        ++differ;
+        if (firstAt < 0) firstAt = static_cast<int>(i);
+        for (int shift : {0, 8, 16}) most = std::max(most, std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)));
+      }
+    // Neighbouring pixels of the picture differ by far more: the same pixels were taken, and only
+    // the blend's rounding differs.
+    EXPECT_LE(most, 3) << "round " << round << ", " << differ << " pixels differ, first at " << firstAt % 150 << ","
+                       << firstAt / 150;
+  }
+  SDL_DestroyTexture(rawTexture);
+}
+
 TEST_F(FrameTest, EachOfTwoFramesDrawsOnItsOwnSurfaceOnly) {
   TSdlFrame* first = AddFrame(TSdlFrame::rtSoftware, 100, 100, 0);
   TSdlFrame* second = AddFrame(TSdlFrame::rtOpenGL, 100, 100, 110);

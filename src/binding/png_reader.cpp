@@ -64,10 +64,20 @@ bool isOutOfMemory(const char* message) {
 bool decode(png_structp png, png_infop info, SDL_Surface*& surface, const TDecodeControl& control) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
+  // Pixels come out in the byte order of the window surfaces SDL draws on (blue, green, red,
+  // then alpha or padding), and with an alpha channel only when the picture has transparency:
+  // a texture of an opaque picture is then copied without blending or conversion.
+  const bool transparent = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 ||
+                           png_get_valid(png, info, PNG_INFO_tRNS) != 0;
   png_set_expand(png);  // palette to RGB, gray below 8 bits to 8, tRNS to alpha
   png_set_scale_16(png);
   png_set_gray_to_rgb(png);
-  png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+  png_set_bgr(png);
+  if (transparent) {
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+  } else {
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+  }
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
 
@@ -77,7 +87,7 @@ bool decode(png_structp png, png_infop info, SDL_Surface*& surface, const TDecod
   decoding->width = width;
   decoding->height = height;
   surface = ::SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width), static_cast<int>(height), 32,
-                                             SDL_PIXELFORMAT_RGBA32);
+                                             transparent ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
   if (!surface) png_error(png, "Out of memory for the picture");
   const std::uint64_t total = std::uint64_t{height} * static_cast<unsigned>(passes);
   std::uint64_t done = 0;

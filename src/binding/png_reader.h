@@ -1,7 +1,8 @@
 #pragma once
 // PNG files: a check of the chunk layout that reads only chunk headers, and a decoder into 32-bit
-// RGBA surfaces with libpng (every colour type and bit depth, transparency from tRNS included,
-// interlaced or not, 16-bit channels rounded to 8). Reads never go past the end of the bytes,
+// surfaces with libpng (every colour type and bit depth, transparency from tRNS included,
+// interlaced or not, 16-bit channels rounded to 8): ARGB8888 for pictures with transparency,
+// XRGB8888 (SDL's RGB888) for opaque ones, the formats of the window surfaces SDL draws on. Reads never go past the end of the bytes,
 // libpng's complaints become the failure reason instead of lines on standard error, and no
 // exception or allocation leaves the decoder when it fails.
 #include <atomic>

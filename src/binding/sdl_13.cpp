@@ -20,6 +20,16 @@ using seam::ShouldFail;
 struct TextureEntry {
   SDL_Texture* texture = nullptr;
   SDL_Renderer* owner = nullptr;
+  // For a blended texture drawn scaled by the software renderer: the part last drawn, already
+  // scaled to the size it was drawn at (see blendScaled).
+  SDL_Texture* scaled = nullptr;
+  SDL_Rect scaledFrom{};
+  int scaledWidth = 0, scaledHeight = 0;
+
+  void Destroy() {
+    if (scaled) ::SDL_DestroyTexture(scaled);
+    ::SDL_DestroyTexture(texture);
+  }
 };
 
 // How many pixels one unit of a window's drawing positions is, across and down.
@@ -29,21 +39,33 @@ struct Units {
   bool Pixels() const { return x == 1 && y == 1; }
 };
 
-// The layer's state: the current renderer, the texture ids it hands out and the drawing units
-// of each window.
+// What every drawing call reads: the current renderer, its window and its units. A plain global,
+// ready before any code runs, so reading it costs no more than the loads themselves.
+struct Selection {
+  SDL_Renderer* renderer = nullptr;
+  TSdlWindowId window = 0;  // the window whose renderer is current
+  bool pixels = true;       // its units are pixels
+  Units units;
+  // A renderer is current, its units are pixels and no call is armed to fail: every drawing
+  // call goes straight to SDL.
+  bool plain = false;
+  void Refresh() { plain = renderer && pixels && !seam::detail::anyArmed; }
+};
+constinit Selection selected;
+
+// The rest of the layer's state: the texture ids it hands out and the drawing units of each window.
 struct Layer {
-  SDL_Renderer* current = nullptr;
-  TSdlWindowId currentWindow = 0;  // the window whose renderer is current
-  Units currentUnits;
   std::unordered_map<TSdlTextureID, TextureEntry> textures;
   TSdlTextureID lastId = 0;
   std::unordered_map<TSdlWindowId, Units> units;
 
   void Select(SDL_Renderer* renderer, TSdlWindowId window) {
-    current = renderer;
-    currentWindow = renderer ? window : 0;
-    const auto found = units.find(currentWindow);
-    currentUnits = found == units.end() ? Units{} : found->second;
+    selected.renderer = renderer;
+    selected.window = renderer ? window : 0;
+    const auto found = units.find(selected.window);
+    selected.units = found == units.end() ? Units{} : found->second;
+    selected.pixels = selected.units.Pixels();
+    selected.Refresh();
   }
 
   TSdlTextureID Register(SDL_Texture* texture, SDL_Renderer* owner) {
@@ -57,7 +79,7 @@ struct Layer {
   // Forgets every texture of a renderer that is about to go; SDL frees them with it.
   void ForgetRenderer(SDL_Renderer* renderer) {
     std::erase_if(textures, [renderer](const auto& entry) { return entry.second.owner == renderer; });
-    if (current == renderer) Select(nullptr, 0);
+    if (selected.renderer == renderer) Select(nullptr, 0);
   }
 };
 
@@ -72,8 +94,8 @@ SDL_Renderer* rendererOf(TSdlWindowId window) {
 }
 
 SDL_Renderer* currentRenderer() {
-  SDL_Renderer* const renderer = layer().current;
-  if (!renderer) ::SDL_SetError("No renderer is selected");
+  SDL_Renderer* const renderer = selected.renderer;
+  if (!renderer) [[unlikely]] ::SDL_SetError("No renderer is selected");
   return renderer;
 }
 
@@ -126,11 +148,60 @@ SDL_Rect toPixels(const TRect& rect, const Units& units) {
   return {left, top, right - left, bottom - top};
 }
 
+bool isSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return ::SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+// The software renderer blends a texture it scales pixel by pixel through a generic routine,
+// about twice as slow as scaling without blending and then blending unscaled, which it does with
+// vector instructions. So a blended texture drawn scaled there is scaled once into a copy of the
+// size it is drawn at (kept while that part and size are drawn again; textures do not change),
+// and the copy is blended. Both ways scale by taking the nearest pixel, so the same pixels are
+// blended; only the blend's rounding differs (by at most 3 of 255 per channel).
+int blendScaled(SDL_Renderer* renderer, TextureEntry& entry, const SDL_Rect* src, const SDL_Rect* dst) {
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  int width = 0, height = 0;
+  SDL_Rect whole{};
+  ::SDL_QueryTexture(entry.texture, nullptr, nullptr, &whole.w, &whole.h);
+  const SDL_Rect from = src ? *src : whole;
+  if (dst) {
+    width = dst->w;
+    height = dst->h;
+  } else {
+    ::SDL_GetRendererOutputSize(renderer, &width, &height);
+  }
+  if (::SDL_GetTextureBlendMode(entry.texture, &blend) != 0 || blend != SDL_BLENDMODE_BLEND || width <= 0 ||
+      height <= 0 || (from.w == width && from.h == height) || !isSoftware(renderer))
+    return ::SDL_RenderCopy(renderer, entry.texture, src, dst);
+  if (!entry.scaled || entry.scaledWidth != width || entry.scaledHeight != height ||
+      !SDL_RectEquals(&entry.scaledFrom, &from)) {
+    if (entry.scaled) ::SDL_DestroyTexture(entry.scaled);
+    Uint32 format = 0;
+    ::SDL_QueryTexture(entry.texture, &format, nullptr, nullptr, nullptr);
+    entry.scaled = ::SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    entry.scaledWidth = width;
+    entry.scaledHeight = height;
+    entry.scaledFrom = from;
+    SDL_Texture* const target = ::SDL_GetRenderTarget(renderer);
+    if (!entry.scaled || ::SDL_SetRenderTarget(renderer, entry.scaled) != 0) {
+      if (entry.scaled) ::SDL_DestroyTexture(entry.scaled);
+      entry.scaled = nullptr;
+      return ::SDL_RenderCopy(renderer, entry.texture, src, dst);
+    }
+    ::SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
+    ::SDL_RenderCopy(renderer, entry.texture, &from, nullptr);
+    ::SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    ::SDL_SetRenderTarget(renderer, target);
+    ::SDL_SetTextureBlendMode(entry.scaled, SDL_BLENDMODE_BLEND);
+  }
+  return ::SDL_RenderCopy(renderer, entry.scaled, nullptr, dst);
+}
+
 // `rect` for SDL: unchanged in pixel units, else converted into `converted`.
 const SDL_Rect* inPixels(PSdlRect rect, SDL_Rect& converted) {
-  const Units& units = layer().currentUnits;
-  if (!rect || units.Pixels()) return asSdlRect(rect);
-  converted = toPixels(*rect, units);
+  if (!rect || selected.pixels) return asSdlRect(rect);
+  converted = toPixels(*rect, selected.units);
   return &converted;
 }
 
@@ -157,6 +228,8 @@ void stopRawInputEvents(SDL_Window* window) {
 
 }  // namespace
 
+void seam::detail::OnArmedChanged() { selected.Refresh(); }
+
 TSdlTexture TSdlTexture::Create(std::uint32_t format, std::int32_t access, std::int32_t w, std::int32_t h) {
   return TSdlTexture(createTexture(format, access, w, h));
 }
@@ -171,7 +244,7 @@ void TSdlTexture::Free() {
   if (FId == 0) return;
   auto& textures = layer().textures;
   if (const auto found = textures.find(FId); found != textures.end()) {
-    ::SDL_DestroyTexture(found->second.texture);
+    found->second.Destroy();
     textures.erase(found);
   }
   FId = 0;
@@ -266,7 +339,11 @@ void SDL_SetRenderUnits(TSdlWindowId window, double sx, double sy) {
   } else {
     state.units[window] = units;
   }
-  if (window != 0 && window == state.currentWindow) state.currentUnits = units;
+  if (window != 0 && window == selected.window) {
+    selected.units = units;
+    selected.pixels = units.Pixels();
+    selected.Refresh();
+  }
 }
 
 int SDL_GetNumRenderDrivers() {
@@ -307,15 +384,16 @@ int SDL_CreateRenderer(TSdlWindowId window, int index, std::uint32_t flags) {
 }
 
 int SDL_SelectRenderer(TSdlWindowId window) {
+  // Selecting the window that is already selected is the common case of every drawing call.
+  if (window != 0 && window == selected.window && selected.renderer && !seam::detail::anyArmed) [[likely]]
+    return 0;
   Layer& state = layer();
   if (ShouldFail(Call::SelectRenderer)) {
     state.Select(nullptr, 0);
     return -1;
   }
-  // Selecting the window that is already selected is the common case of every drawing call.
-  if (window != 0 && window == state.currentWindow && state.current) return 0;
   state.Select(rendererOf(window), window);
-  if (!state.current) {
+  if (!selected.renderer) {
     ::SDL_SetError(window == 0 ? "Invalid window" : "Invalid renderer");
     return -1;
   }
@@ -330,12 +408,16 @@ void SDL_DestroyRenderer(TSdlWindowId window) {
 }
 
 int SDL_SetRenderDrawColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+  if (selected.plain) [[likely]]
+    return ::SDL_SetRenderDrawColor(selected.renderer, r, g, b, a);
   if (ShouldFail(Call::SetRenderDrawColor)) return -1;
   SDL_Renderer* const renderer = currentRenderer();
   return renderer ? ::SDL_SetRenderDrawColor(renderer, r, g, b, a) : -1;
 }
 
 int SDL_RenderDrawRect(PSdlRect rect) {
+  if (selected.plain) [[likely]]
+    return ::SDL_RenderFillRect(selected.renderer, asSdlRect(rect));
   if (ShouldFail(Call::RenderDrawRect)) return -1;
   SDL_Renderer* const renderer = currentRenderer();
   if (!renderer) return -1;
@@ -344,11 +426,14 @@ int SDL_RenderDrawRect(PSdlRect rect) {
 }
 
 int SDL_RenderDrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  if (selected.plain) [[likely]]
+    return ::SDL_RenderDrawLine(selected.renderer, x1, y1, x2, y2);
   if (ShouldFail(Call::RenderDrawLine)) return -1;
   SDL_Renderer* const renderer = currentRenderer();
   if (!renderer) return -1;
-  const Units units = layer().currentUnits;
-  if (units.Pixels()) return ::SDL_RenderDrawLine(renderer, x1, y1, x2, y2);
+  if (selected.pixels) [[likely]]
+    return ::SDL_RenderDrawLine(renderer, x1, y1, x2, y2);
+  const Units units = selected.units;
   if (x1 == x2 || y1 == y2) {
     // A straight line covers the units it runs through, each as many pixels wide as a unit.
     const TRect covered{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1};
@@ -366,14 +451,16 @@ int SDL_RenderCopy(const TSdlTexture& texture, PSdlRect src, PSdlRect dst) {
   if (ShouldFail(Call::RenderCopy)) return -1;
   SDL_Renderer* const renderer = currentRenderer();
   if (!renderer) return -1;
-  const auto& textures = layer().textures;
+  auto& textures = layer().textures;
   const auto found = textures.find(texture.FId);
   if (found == textures.end()) return ::SDL_SetError("Invalid texture");
   SDL_Rect converted;
-  return ::SDL_RenderCopy(renderer, found->second.texture, asSdlRect(src), inPixels(dst, converted));
+  return blendScaled(renderer, found->second, asSdlRect(src), inPixels(dst, converted));
 }
 
 void SDL_RenderPresent() {
+  if (selected.plain) [[likely]]
+    return ::SDL_RenderPresent(selected.renderer);
   if (SDL_Renderer* const renderer = currentRenderer()) ::SDL_RenderPresent(renderer);
 }
 
@@ -390,19 +477,19 @@ int FindRenderDriver(const std::string& name) {
 
 std::string CurrentRendererName() {
   SDL_RendererInfo info{};
-  if (!layer().current || ::SDL_GetRendererInfo(layer().current, &info) != 0 || !info.name) return "";
+  if (!selected.renderer || ::SDL_GetRendererInfo(selected.renderer, &info) != 0 || !info.name) return "";
   return info.name;
 }
 
 TSdlSize RenderOutputSize() {
   TSdlSize size;
-  if (layer().current) ::SDL_GetRendererOutputSize(layer().current, &size.w, &size.h);
+  if (selected.renderer) ::SDL_GetRendererOutputSize(selected.renderer, &size.w, &size.h);
   return size;
 }
 
 TSdlSize RenderMaxTextureSize() {
   SDL_RendererInfo info{};
-  if (!layer().current || ::SDL_GetRendererInfo(layer().current, &info) != 0) return {};
+  if (!selected.renderer || ::SDL_GetRendererInfo(selected.renderer, &info) != 0) return {};
   return {info.max_texture_width, info.max_texture_height};
 }
 

@@ -27,6 +27,7 @@ std::optional<std::vector<const char*>>& fakedDrivers() {
 void FailOnce(Call call, std::string error, int skip) {
   armedCalls()[call] = Armed{std::move(error), skip};
   detail::anyArmed = true;
+  detail::OnArmedChanged();
 }
 
 void FakeRenderDrivers(std::vector<const char*> names) { fakedDrivers() = std::move(names); }
@@ -34,6 +35,7 @@ void FakeRenderDrivers(std::vector<const char*> names) { fakedDrivers() = std::m
 void Reset() {
   armedCalls().clear();
   detail::anyArmed = false;
+  detail::OnArmedChanged();
   fakedDrivers().reset();
 }
 
@@ -48,6 +50,7 @@ bool detail::ShouldFailArmed(Call call) {
   ::SDL_SetError("%s", found->second.error.c_str());
   calls.erase(found);
   detail::anyArmed = !calls.empty();
+  detail::OnArmedChanged();
   return true;
 }
 

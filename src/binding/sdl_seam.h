@@ -29,6 +29,7 @@ void Reset();
 namespace detail {
 inline bool anyArmed = false;  // checked first, so an unarmed seam costs a load and a branch
 bool ShouldFailArmed(Call call);
+void OnArmedChanged();  // the layer stops taking its fast path while anything is armed
 }  // namespace detail
 
 // Used by the layer: true when this call must fail (SDL's error text is then set).

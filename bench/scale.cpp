@@ -1,0 +1,140 @@
+#include "scale.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "binding/sdl_image.h"
+#include "frame/sdl_frame.h"
+#include "toolkit/window_system.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int Redraws = 60;
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+bool waitFor(const std::function<bool()>& condition) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return condition();
+}
+
+// What Qt gives for free: a raster widget that draws the picture scaled over itself.
+class QtPicture : public QWidget {
+ public:
+  explicit QtPicture(const QString& path) : FImage(path) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.drawImage(rect(), FImage);
+  }
+
+ private:
+  QImage FImage;
+};
+
+// A top-level form of the given size filled by one frame of the given renderer type.
+struct FrameForm {
+  FrameForm(TSdlFrame::TRendererType type, int width, int height) {
+    form.setWindowFlag(Qt::FramelessWindowHint);
+    form.resize(width, height);
+    frame = new TSdlFrame(&form);
+    frame->SetRendererType(type);
+    frame->SetAlign(TSdlFrame::alClient);
+    form.show();
+  }
+  QWidget form;
+  TSdlFrame* frame = nullptr;
+};
+
+// Waits until the renderer has carried out everything queued (OpenGL renders asynchronously).
+void finishRendering(SDL_Renderer* renderer) {
+  const SDL_Rect one{0, 0, 1, 1};
+  Uint32 pixel = 0;
+  SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+}
+
+double milliseconds(Clock::duration elapsed) { return std::chrono::duration<double, std::milli>(elapsed).count(); }
+
+ScaleRow measure(const std::string& picture, int width, int height, const std::string& label) {
+  FrameForm software(TSdlFrame::rtSoftware, width, height);
+  FrameForm opengl(TSdlFrame::rtOpenGL, width, height);
+  QtPicture qt(QString::fromStdString(picture));
+  qt.setWindowFlag(Qt::FramelessWindowHint);
+  qt.resize(width, height);
+  qt.show();
+  waitFor([&] { return software.frame->Available() && opengl.frame->Available() && qt.isVisible(); });
+
+  // The picture as Project1 loads it, on each frame; and as SDL_image loads it, for raw SDL 2 on
+  // the software frame's window.
+  const sdl::TLoadedPicture loaded = sdl::LoadPicture(picture.c_str());
+  sdl::TSdlTexture softwareTexture, openglTexture;
+  software.frame->AddTexture(loaded.surface.get(), softwareTexture);
+  opengl.frame->AddTexture(loaded.surface.get(), openglTexture);
+  SDL_Renderer* const raw = SDL_GetRenderer(SDL_GetWindowFromID(software.frame->SdlWindow()));
+  SDL_Renderer* const gl = SDL_GetRenderer(SDL_GetWindowFromID(opengl.frame->SdlWindow()));
+  SDL_Surface* const rawSurface = IMG_Load(picture.c_str());
+  SDL_Texture* const rawTexture = SDL_CreateTextureFromSurface(raw, rawSurface);
+  SDL_FreeSurface(rawSurface);
+
+  const std::function<void()> redraw[] = {
+      [&] {
+        software.frame->DrawTexture(softwareTexture);
+        software.frame->Flip();
+      },
+      [&] {
+        opengl.frame->DrawTexture(openglTexture);
+        opengl.frame->Flip();
+        finishRendering(gl);
+      },
+      [&] {
+        SDL_RenderCopy(raw, rawTexture, nullptr, nullptr);
+        SDL_RenderPresent(raw);
+      },
+      [&] {
+        qt.repaint();
+        tk::SyncWindowSystem();  // the X server has shown it, as SDL's present waits for too
+      },
+  };
+  std::vector<double> times[4];
+  for (int round = -5; round < Redraws; ++round) {  // five rounds to warm up
+    QCoreApplication::processEvents();
+    for (int candidate = 0; candidate < 4; ++candidate) {
+      const auto start = Clock::now();
+      redraw[candidate]();
+      if (round >= 0) times[candidate].push_back(milliseconds(Clock::now() - start));
+    }
+  }
+  SDL_DestroyTexture(rawTexture);
+  return {label, median(times[0]), median(times[1]), median(times[2]), median(times[3])};
+}
+
+}  // namespace
+
+std::vector<ScaleRow> ScaleRedraws(const std::string& opaque, const std::string& transparent) {
+  std::vector<ScaleRow> rows;
+  for (const auto& [w, h] : {std::pair{320, 240}, {1280, 720}, {1920, 1080}, {3840, 2160}}) {
+    ScaleRow row = measure(opaque, w, h, std::to_string(w) + " x " + std::to_string(h));
+    row.softwareTarget = (w == 1280 || w == 1920) ? 1.0 : 0.0;
+    rows.push_back(row);
+  }
+  rows.push_back(measure(transparent, 1920, 1080, "1920 x 1080, transparent picture"));
+  return rows;
+}

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# make bench: a Release build; instructions per drawing call counted by callgrind, then every
+# timed comparison on a private virtual X server large enough for 3840 x 2160 surfaces.
+#   scripts/bench.sh BUILD_DIR REPORT_DIR
+set -euo pipefail
+build=${1:-build-release}
+report=${2:-build/bench}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSDLFRAME_BUILD_TESTS=OFF -DSDLFRAME_BUILD_BENCH=ON >/dev/null
+cmake --build "$build"
+mkdir -p "$report"
+rm -rf "$report/callgrind"
+mkdir -p "$report/callgrind"
+export XVFB_SCREEN=3840x2160x24
+echo "Counting instructions per call under callgrind..."
+scripts/with-xvfb.sh valgrind --tool=callgrind --collect-atstart=no --separate-threads=yes \
+  --callgrind-out-file="$report/callgrind/callgrind.out.%p" "$build/bench/sdlframe_bench" "$report" --instructions \
+  >"$report/callgrind/valgrind.log" 2>&1
+scripts/with-xvfb.sh "$build/bench/sdlframe_bench" "$report" --instructions-from "$report/callgrind"
+echo "Benchmark report: $report/report.md"
