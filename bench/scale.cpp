@@ -135,6 +135,6 @@ std::vector<ScaleRow> ScaleRedraws(const std::string& opaque, const std::string&
     row.softwareTarget = (w == 1280 || w == 1920) ? 1.0 : 0.0;
     rows.push_back(row);
   }
-  rows.push_back(measure(transparent, 1920, 1080, "1920 x 1080, transparent picture"));
+  rows.push_back(measure(transparent, 1920, 1080, "1920 x 1080, with alpha"));
   return rows;
 }
