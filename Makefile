@@ -4,7 +4,7 @@ BUILD_TYPE ?= Debug
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 180
 
-.PHONY: all deps build run test bench test-sanitize fuzz clean
+.PHONY: all deps build run test bench test-sanitize test-packages fuzz deb clean
 
 all: build
 
@@ -23,6 +23,12 @@ test: build
 
 test-sanitize: deps
 	@scripts/test-sanitize.sh $(BUILD_DIR)-sanitize
+
+test-packages: build
+	@scripts/test-packages.sh $(BUILD_DIR)
+
+deb: deps
+	@scripts/deb.sh $(BUILD_DIR)-deb
 
 fuzz: deps
 	@scripts/fuzz.sh $(FUZZ_SECONDS) $(BUILD_DIR)-fuzz

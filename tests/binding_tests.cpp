@@ -7,7 +7,7 @@
 #include "binding/sdl.h"
 #include "binding/sdl_13.h"
 #include "binding/sdl_image.h"
-#include "binding/sdl_seam.h"
+#include "support/sdl_seam.h"
 #include "support/png_files.h"
 
 #include <optional>

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "sdl_seam.h"
+#include "seam_hook.h"
 
 namespace sdl {
 namespace {
@@ -228,6 +228,9 @@ void stopRawInputEvents(SDL_Window* window) {
 
 }  // namespace
 
+bool seam::detail::anyArmed = false;
+bool (*seam::detail::shouldFailArmed)(seam::Call) = nullptr;
+const std::optional<std::vector<const char*>>* seam::detail::fakedDrivers = nullptr;
 void seam::detail::OnArmedChanged() { selected.Refresh(); }
 
 TSdlTexture TSdlTexture::Create(std::uint32_t format, std::int32_t access, std::int32_t w, std::int32_t h) {
@@ -347,16 +350,18 @@ void SDL_SetRenderUnits(TSdlWindowId window, double sx, double sy) {
 }
 
 int SDL_GetNumRenderDrivers() {
-  if (const auto& faked = seam::FakedDrivers()) return static_cast<int>(faked->size());
+  if (const auto* faked = seam::FakedDrivers(); faked && *faked) return static_cast<int>((*faked)->size());
   return ::SDL_GetNumRenderDrivers();
 }
 
 int SDL_GetRenderDriverInfo(int index, TSdlRendererInfo* info) {
   if (!info) return ::SDL_SetError("Parameter 'info' is invalid");
   *info = TSdlRendererInfo{};
-  if (const auto& faked = seam::FakedDrivers()) {
-    if (index < 0 || index >= static_cast<int>(faked->size())) return ::SDL_SetError("index must be in the range of 0 - %d", static_cast<int>(faked->size()) - 1);
-    info->name = (*faked)[static_cast<std::size_t>(index)];
+  if (const auto* faked = seam::FakedDrivers(); faked && *faked) {
+    const auto& names = **faked;
+    if (index < 0 || index >= static_cast<int>(names.size()))
+      return ::SDL_SetError("index must be in the range of 0 - %d", static_cast<int>(names.size()) - 1);
+    info->name = names[static_cast<std::size_t>(index)];
     return 0;
   }
   SDL_RendererInfo sdlInfo{};

@@ -1,5 +1,8 @@
 #include "sdl_frame.h"
 
+#include <QMetaEnum>
+#include <QPainter>
+
 #include <string>
 #include <utility>
 
@@ -141,8 +144,22 @@ void TSdlFrame::PrepareOpenGL() {
 }
 
 void TSdlFrame::Paint() {
+  if (Designing()) {
+    PaintPlaceholder();
+    return;
+  }
   if (SDL_SelectRenderer(FWindowID) == -1) InitRenderer();
   SDL_RenderPresent();
+}
+
+// On a form being designed the frame has no SDL window: a plain box says what it will be.
+void TSdlFrame::PaintPlaceholder() {
+  QPainter painter(this);
+  painter.fillRect(rect(), QColor(32, 36, 44));
+  painter.setPen(QColor(200, 205, 215));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  const QString type = QString::fromLatin1(QMetaEnum::fromType<TRendererType>().valueToKey(FRendererType));
+  painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("TSdlFrame\n%1, %2 frames/s").arg(type).arg(FFramerate));
 }
 
 void TSdlFrame::SetFramerate(std::uint16_t Value) {

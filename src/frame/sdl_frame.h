@@ -16,6 +16,7 @@ class TSdlFrame : public tk::TCustomControl {
   Q_PROPERTY(quint16 Framerate READ Framerate WRITE SetFramerate)
   Q_PROPERTY(bool Active READ Active WRITE SetActive)
   Q_PROPERTY(TRendererType RendererType READ RendererType WRITE SetRendererType)
+  Q_PROPERTY(bool Available READ Available STORED false)
 
  public:
   enum TRendererType { rtSoftware, rtGDI, rtOpenGL, rtD3D };
@@ -42,7 +43,7 @@ class TSdlFrame : public tk::TCustomControl {
   // yet, and do nothing when it cannot be made. Only Clear, assignImage and Flip present.
 
   // Fills the whole target with opaque black and presents, three times.
-  void Clear();
+  Q_INVOKABLE void Clear();
   // Fills the whole target with the colour at the given alpha (no blend mode is set).
   void FillColor(sdl::TSDL_Color color, std::uint8_t alpha);
   // Outlines the box whose corners are (Left, Top) and (Right, Bottom).
@@ -59,7 +60,7 @@ class TSdlFrame : public tk::TCustomControl {
   // and the whole target. Needs a renderer created earlier. No present.
   void DrawTexture(sdl::TSdlTexture texture, sdl::PSdlRect src = nullptr, sdl::PSdlRect dst = nullptr);
   // Presents what has been drawn.
-  void Flip();
+  Q_INVOKABLE void Flip();
   // The largest texture the frame's renderer can hold, in pixels; 0 x 0 when it has no limit of
   // its own or the frame has no renderer.
   sdl::TSdlSize MaxTextureSize();
@@ -93,6 +94,7 @@ class TSdlFrame : public tk::TCustomControl {
   void AttachTimerHandler();
   void ReleaseSdlWindow();
   void FollowSize();
+  void PaintPlaceholder();
   static void ReportForeignWindowSystem();
 
   sdl::TSdlWindowId FWindowID = 0;

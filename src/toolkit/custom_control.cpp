@@ -47,6 +47,12 @@ void TCustomControl::SetControlStyle(TControlStyle style) {
   setAttribute(Qt::WA_AcceptTouchEvents, (style & csGestures) != 0);
 }
 
+void TCustomControl::SetDesigning(bool value) {
+  FDesigning = value;
+  setAttribute(Qt::WA_NativeWindow, !value);
+  setAttribute(Qt::WA_PaintOnScreen, !value);
+}
+
 void TCustomControl::SetAlign(TAlign value) {
   if (value == FAlign) return;
   FAlign = value;

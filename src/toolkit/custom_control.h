@@ -51,6 +51,10 @@ class TCustomControl : public QWidget {
 
   // True from the start of the control's destruction.
   bool Destroying() const { return FDestroying; }
+  // True while the control sits on a form being designed (in Qt Designer): it then has no native
+  // window of its own and paints a placeholder with Qt's painter. Set right after construction.
+  bool Designing() const { return FDesigning; }
+  void SetDesigning(bool value);
 
   TControlStyle ControlStyle() const { return FControlStyle; }
 
@@ -65,7 +69,7 @@ class TCustomControl : public QWidget {
   TMouseEvent OnMouseUp;
   TMouseMoveEvent OnMouseMove;
 
-  QPaintEngine* paintEngine() const override { return nullptr; }
+  QPaintEngine* paintEngine() const override { return FDesigning ? QWidget::paintEngine() : nullptr; }
 
  protected:
   void SetControlStyle(TControlStyle style);
@@ -113,6 +117,7 @@ class TCustomControl : public QWidget {
 
   TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csDoubleClicks;
   bool FDestroying = false;
+  bool FDesigning = false;
   bool FHookedWindow = false;  // the creation hook ran for the current native window
   bool FClickPending = false;
 };

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "binding/sdl_seam.h"
+#include "support/sdl_seam.h"
 #include "frame/sdl_frame.h"
 #include "support/gui_test.h"
 #include "toolkit/window_system.h"

@@ -1,8 +1,9 @@
-#include "sdl_seam.h"
+#include "support/sdl_seam.h"
 
 #include <SDL.h>
 
 #include <map>
+#include <optional>
 
 namespace sdl::seam {
 namespace {
@@ -22,24 +23,7 @@ std::optional<std::vector<const char*>>& fakedDrivers() {
   return drivers;
 }
 
-}  // namespace
-
-void FailOnce(Call call, std::string error, int skip) {
-  armedCalls()[call] = Armed{std::move(error), skip};
-  detail::anyArmed = true;
-  detail::OnArmedChanged();
-}
-
-void FakeRenderDrivers(std::vector<const char*> names) { fakedDrivers() = std::move(names); }
-
-void Reset() {
-  armedCalls().clear();
-  detail::anyArmed = false;
-  detail::OnArmedChanged();
-  fakedDrivers().reset();
-}
-
-bool detail::ShouldFailArmed(Call call) {
+bool shouldFail(Call call) {
   auto& calls = armedCalls();
   const auto found = calls.find(call);
   if (found == calls.end()) return false;
@@ -54,6 +38,30 @@ bool detail::ShouldFailArmed(Call call) {
   return true;
 }
 
-const std::optional<std::vector<const char*>>& FakedDrivers() { return fakedDrivers(); }
+void hook() {
+  detail::shouldFailArmed = shouldFail;
+  detail::fakedDrivers = &fakedDrivers();
+}
+
+}  // namespace
+
+void FailOnce(Call call, std::string error, int skip) {
+  hook();
+  armedCalls()[call] = Armed{std::move(error), skip};
+  detail::anyArmed = true;
+  detail::OnArmedChanged();
+}
+
+void FakeRenderDrivers(std::vector<const char*> names) {
+  hook();
+  fakedDrivers() = std::move(names);
+}
+
+void Reset() {
+  armedCalls().clear();
+  fakedDrivers().reset();
+  detail::anyArmed = false;
+  detail::OnArmedChanged();
+}
 
 }  // namespace sdl::seam

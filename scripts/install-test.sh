@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the library to a temporary prefix and builds and runs examples/embed against it with
+# find_package, as another project would. Needs an X display (run under scripts/with-xvfb.sh).
+#   scripts/install-test.sh BUILD_DIR          installs that build (static libraries)
+#   scripts/install-test.sh --shared WORK_DIR  configures and builds shared libraries first
+set -euo pipefail
+cd "$(dirname "$0")/.."
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if [[ "$1" == "--shared" ]]; then
+  build="${2:-build-shared}"
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DSDLFRAME_BUILD_TESTS=OFF \
+    -DSDLFRAME_BUILD_APP=OFF >/dev/null
+  cmake --build "$build" >/dev/null
+else
+  build="$1"
+fi
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+
+# Only what a user needs: no test seam among the headers or in the libraries.
+if find "$work/prefix" -iname '*seam*' | grep -q .; then
+  echo "the installed tree holds a test seam file:"; find "$work/prefix" -iname '*seam*'; exit 1
+fi
+if nm -C --defined-only "$work/prefix"/lib/libsdlframe* 2>/dev/null | grep -q 'seam::FailOnce'; then
+  echo "the installed libraries hold the test seam"; exit 1
+fi
+if [[ "${1}" == "--shared" ]]; then
+  soname=$(readelf -d "$work/prefix/lib/libsdlframe.so" | sed -n 's/.*SONAME.*\[\(.*\)\]/\1/p')
+  [[ "$soname" == "libsdlframe.so.0.1" ]] || { echo "SONAME is '$soname'"; exit 1; }
+fi
+
+cmake -S examples/embed -B "$work/embed" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSDLFRAME_FROM_PACKAGE=ON \
+  -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+cmake --build "$work/embed" >/dev/null
+if [[ "${1}" == "--shared" ]]; then
+  ldd "$work/embed/embed" | grep -q "$work/prefix/lib/libsdlframe.so" || { echo "embed does not use the installed library"; ldd "$work/embed/embed"; exit 1; }
+fi
+"$work/embed/embed" --frames 30
+echo "examples/embed built with find_package(SdlFrame) against $( [[ "$1" == "--shared" ]] && echo shared || echo static ) libraries and ran"
