@@ -48,9 +48,14 @@ TEST(DesignerPlugin, OnAFormBeingDesignedTheFrameIsAPlaceholderWithItsProperties
   EXPECT_EQ(frame->internalWinId(), 0u) << "no native window, so no SDL window";
   EXPECT_FALSE(frame->property("Available").toBool());
   EXPECT_EQ(frame->grab().toImage().pixel(80, 60) & 0xffffffu, 0x20242cu) << "the placeholder's colour";
-  // What the property editor lists and edits.
-  for (const char* property : {"Framerate", "Active", "RendererType", "Align", "Anchors"})
-    EXPECT_GE(frame->metaObject()->indexOfProperty(property), 0) << property;
+  // What the property editor lists, each of a type it can edit (it has no editor for quint16).
+  for (const char* property : {"Framerate", "Active", "RendererType", "Align", "Anchors"}) {
+    const int index = frame->metaObject()->indexOfProperty(property);
+    ASSERT_GE(index, 0) << property;
+    const QMetaProperty meta = frame->metaObject()->property(index);
+    EXPECT_TRUE(meta.isWritable() && meta.isDesignable()) << property;
+    EXPECT_TRUE(meta.isEnumType() || meta.typeId() == QMetaType::Int || meta.typeId() == QMetaType::Bool) << property;
+  }
   const QMetaProperty type = frame->metaObject()->property(frame->metaObject()->indexOfProperty("RendererType"));
   EXPECT_TRUE(type.isEnumType());
   EXPECT_STREQ(type.enumerator().valueToKey(2), "rtOpenGL");

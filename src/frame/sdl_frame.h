@@ -2,6 +2,7 @@
 // TSdlFrame: a control whose own native child window is wrapped as an SDL window. It creates an
 // SDL renderer on it when first needed, presents at every paint, offers drawing and texture
 // operations, keeps the textures made for it, and runs a frame timer.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -13,7 +14,8 @@
 
 class TSdlFrame : public tk::TCustomControl {
   Q_OBJECT
-  Q_PROPERTY(quint16 Framerate READ Framerate WRITE SetFramerate)
+  // int, not quint16, so that Qt Designer's property editor can edit it.
+  Q_PROPERTY(int Framerate READ FramerateProperty WRITE SetFramerateProperty)
   Q_PROPERTY(bool Active READ Active WRITE SetActive)
   Q_PROPERTY(TRendererType RendererType READ RendererType WRITE SetRendererType)
   Q_PROPERTY(bool Available READ Available STORED false)
@@ -33,6 +35,8 @@ class TSdlFrame : public tk::TCustomControl {
   // Frames per second, 0 to 100. 0 stops the timer; other values set the interval only.
   std::uint16_t Framerate() const { return FFramerate; }
   void SetFramerate(std::uint16_t Value);
+  int FramerateProperty() const { return FFramerate; }
+  void SetFramerateProperty(int Value) { SetFramerate(static_cast<std::uint16_t>(std::clamp(Value, 0, 0xffff))); }
   bool Active() const { return FActive; }
   void SetActive(bool Value);
   // Takes effect at the next renderer creation.
