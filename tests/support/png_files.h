@@ -62,28 +62,24 @@ inline std::string WritePng(const std::string& path, const PngSpec& spec) {
   deflateInit(&z, 9);
   std::string compressed;
   std::vector<unsigned char> buffer(1 << 16);
+  // Feeds `bytes` (none at the end) to the compressor and keeps what it gives back.
+  const auto compress = [&](std::string* bytes, int flush) {
+    z.next_in = bytes ? reinterpret_cast<Bytef*>(bytes->data()) : nullptr;
+    z.avail_in = bytes ? static_cast<uInt>(bytes->size()) : 0;
+    do {
+      z.next_out = buffer.data();
+      z.avail_out = static_cast<uInt>(buffer.size());
+      deflate(&z, flush);
+      compressed.append(reinterpret_cast<char*>(buffer.data()), buffer.size() - z.avail_out);
+    } while (z.avail_out == 0);
+  };
   std::uint64_t budget = spec.rowsWritten.value_or(UINT64_MAX);
-  std::vector<std::string> work;
   for (const Pass& pass : passes) {
     std::string row(pass.rowBytes, static_cast<char>(fill));
     row[0] = 0;  // no filter
-    for (std::uint64_t y = 0; y < pass.rows && budget > 0; ++y, --budget) {
-      z.next_in = reinterpret_cast<Bytef*>(row.data());
-      z.avail_in = static_cast<uInt>(row.size());
-      do {
-        z.next_out = buffer.data();
-        z.avail_out = static_cast<uInt>(buffer.size());
-        deflate(&z, Z_NO_FLUSH);
-        compressed.append(reinterpret_cast<char*>(buffer.data()), buffer.size() - z.avail_out);
-      } while (z.avail_out == 0);
-    }
+    for (std::uint64_t y = 0; y < pass.rows && budget > 0; ++y, --budget) compress(&row, Z_NO_FLUSH);
   }
-  do {
-    z.next_out = buffer.data();
-    z.avail_out = static_cast<uInt>(buffer.size());
-    deflate(&z, Z_FINISH);
-    compressed.append(reinterpret_cast<char*>(buffer.data()), buffer.size() - z.avail_out);
-  } while (z.avail_out == 0);
+  compress(nullptr, Z_FINISH);
   deflateEnd(&z);
   chunk("IDAT", compressed);
   chunk("IEND", "");
