@@ -21,7 +21,7 @@ struct PngSpec {
   std::uint8_t fill = 0xff;     // every pixel byte (palette pictures use entry 0, white)
 };
 
-inline std::string WritePng(const std::string& path, const PngSpec& spec) {
+inline std::string WritePng(const std::string& path, const PngSpec& picture) {
   std::ofstream out(path, std::ios::binary);
   const auto be32 = [](std::uint32_t v) {
     return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
@@ -32,13 +32,13 @@ inline std::string WritePng(const std::string& path, const PngSpec& spec) {
         << be32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
   };
   out << "\x89PNG\r\n\x1a\n";
-  chunk("IHDR", be32(spec.width) + be32(spec.height) +
-                    std::string{static_cast<char>(spec.bitDepth), static_cast<char>(spec.colourType), 0, 0,
-                                static_cast<char>(spec.interlaced ? 1 : 0)});
-  const std::uint8_t fill = spec.colourType == 3 ? 0 : spec.fill;
-  if (spec.colourType == 3) chunk("PLTE", std::string(3, '\xff'));
+  chunk("IHDR", be32(picture.width) + be32(picture.height) +
+                    std::string{static_cast<char>(picture.bitDepth), static_cast<char>(picture.colourType), 0, 0,
+                                static_cast<char>(picture.interlaced ? 1 : 0)});
+  const std::uint8_t fill = picture.colourType == 3 ? 0 : picture.fill;
+  if (picture.colourType == 3) chunk("PLTE", std::string(3, '\xff'));
   const int channels[] = {1, 0, 3, 1, 2, 0, 4};
-  const std::uint64_t bitsPerPixel = std::uint64_t{spec.bitDepth} * static_cast<unsigned>(channels[spec.colourType]);
+  const std::uint64_t bitsPerPixel = std::uint64_t{picture.bitDepth} * static_cast<unsigned>(channels[picture.colourType]);
 
   // The rows of the image data: one sequence, or seven passes of a part of the pixels each.
   struct Pass {
@@ -46,16 +46,16 @@ inline std::string WritePng(const std::string& path, const PngSpec& spec) {
   };
   std::vector<Pass> passes;
   const auto rowBytes = [&](std::uint64_t pixels) { return pixels ? 1 + (pixels * bitsPerPixel + 7) / 8 : 0; };
-  if (spec.interlaced) {
+  if (picture.interlaced) {
     const int x0[] = {0, 4, 0, 2, 0, 1, 0}, dx[] = {8, 8, 4, 4, 2, 2, 1}, y0[] = {0, 0, 4, 0, 2, 0, 1},
               dy[] = {8, 8, 8, 4, 4, 2, 2};
     for (int p = 0; p < 7; ++p) {
-      const std::uint64_t w = spec.width > static_cast<unsigned>(x0[p]) ? (spec.width - x0[p] + dx[p] - 1) / dx[p] : 0;
-      const std::uint64_t h = spec.height > static_cast<unsigned>(y0[p]) ? (spec.height - y0[p] + dy[p] - 1) / dy[p] : 0;
+      const std::uint64_t w = picture.width > static_cast<unsigned>(x0[p]) ? (picture.width - x0[p] + dx[p] - 1) / dx[p] : 0;
+      const std::uint64_t h = picture.height > static_cast<unsigned>(y0[p]) ? (picture.height - y0[p] + dy[p] - 1) / dy[p] : 0;
       if (w && h) passes.push_back({h, rowBytes(w)});
     }
   } else {
-    passes.push_back({spec.height, rowBytes(spec.width)});
+    passes.push_back({picture.height, rowBytes(picture.width)});
   }
 
   z_stream z{};
@@ -73,7 +73,7 @@ inline std::string WritePng(const std::string& path, const PngSpec& spec) {
       compressed.append(reinterpret_cast<char*>(buffer.data()), buffer.size() - z.avail_out);
     } while (z.avail_out == 0);
   };
-  std::uint64_t budget = spec.rowsWritten.value_or(UINT64_MAX);
+  std::uint64_t budget = picture.rowsWritten.value_or(UINT64_MAX);
   for (const Pass& pass : passes) {
     std::string row(pass.rowBytes, static_cast<char>(fill));
     row[0] = 0;  // no filter
