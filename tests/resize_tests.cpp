@@ -124,4 +124,25 @@ INSTANTIATE_TEST_SUITE_P(Renderers, ResizeTest,
                                   std::get<1>(info.param).name;
                          });
 
+class OnResizeTest : public FrameTest, public ::testing::WithParamInterface<TSdlFrame::TRendererType> {};
+
+TEST_P(OnResizeTest, AHandlerMayDrawOnTheNewAreaBeforeItIsShown) {
+  TSdlFrame* frame = AddFrame(GetParam(), 160, 120);
+  ASSERT_TRUE(ShowAndWait(frame));
+  int raised = 0;
+  frame->OnResize = [&](tk::TObject* sender) {
+    EXPECT_EQ(sender, frame);
+    ++raised;
+    frame->FillColor({0, 0, 255, 0}, 255);
+    frame->Flip();
+  };
+  frame->resize(260, 190);
+  EXPECT_EQ(raised, 1);
+  xprobe::Display display;
+  EXPECT_TRUE(WaitUntil([&] { return Shown(display.Grab(frame->winId()), frame, 259, 189) == Blue; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, OnResizeTest, ::testing::Values(TSdlFrame::rtSoftware, TSdlFrame::rtOpenGL),
+                         [](const auto& info) { return info.param == TSdlFrame::rtSoftware ? "software" : "opengl"; });
+
 }  // namespace

@@ -100,13 +100,15 @@ void TSdlFrame::FollowSize() {
 }
 
 // After a resize the renderer draws on the whole new area: what it held is gone, and a paint
-// shows the new target at once, so nothing of the old size or of the parent shows through. The
-// buffer texture keeps its size: it is a picture of its own (assignImage replaces it), not the
-// surface drawn on.
+// shows the new target at once, so nothing of the old size or of the parent shows through; an
+// OnResize handler may draw again first. The buffer texture keeps its size: it is a picture of
+// its own (assignImage replaces it), not the surface drawn on.
 void TSdlFrame::Resize() {
-  if (FWindowID == 0) return;
-  FollowSize();
-  update();
+  if (FWindowID != 0) {
+    FollowSize();
+    update();
+  }
+  TCustomControl::Resize();
 }
 
 bool TSdlFrame::InitRenderer() {

@@ -136,6 +136,10 @@ void TCustomControl::paintEvent(QPaintEvent*) {
   }
 }
 
+void TCustomControl::Resize() {
+  if (const TNotifyEvent handler = OnResize) handler(this);
+}
+
 void TCustomControl::resizeEvent(QResizeEvent*) {
   Guarded([this] { Resize(); });
 }

@@ -65,6 +65,8 @@ class TCustomControl : public QWidget {
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
+  // Raised after the control's size changed.
+  TNotifyEvent OnResize;
   TMouseEvent OnMouseDown;
   TMouseEvent OnMouseUp;
   TMouseMoveEvent OnMouseMove;
@@ -80,8 +82,8 @@ class TCustomControl : public QWidget {
   virtual void DestroyWnd() {}
   // Called when the window needs painting.
   virtual void Paint() {}
-  // Called after the control's size changed.
-  virtual void Resize() {}
+  // Called after the control's size changed; raises OnResize.
+  virtual void Resize();
   // Runs first when a derived class starts its destruction (call MarkDestroying first).
   virtual void BeforeDestruction() {}
   // Sets the destroying state; derived destructors call it before anything else.
