@@ -9,7 +9,9 @@
 #include <QWidget>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
+#include "frame/sdl_frame.h"
 #include "support/gui_test.h"
+#include "ui_frame_form.h"
 
 namespace {
 
@@ -72,6 +74,20 @@ TEST(DesignerPlugin, AFormLoadedWithQUiLoaderHasAWorkingFrameWithTheStoredValues
             "class TSdlFrame\nFramerate 30\nActive 1\nRendererType rtOpenGL\nAnchors akLeft|akTop|akRight|akBottom\n"
             "Available 1\nshown 000000\nfollowed 200 x 160\n");
   EXPECT_EQ(probe.readAllStandardError().toStdString(), "");
+}
+
+TEST(DesignerPlugin, AFormWrittenByDesignerBuildsWithUic) {
+  QWidget form;
+  Ui::LoadedForm layout;
+  layout.setupUi(&form);
+  TSdlFrame* const frame = layout.SdlFrame1;
+  EXPECT_EQ(frame->Framerate(), 30);
+  EXPECT_TRUE(frame->Active());
+  EXPECT_EQ(frame->RendererType(), TSdlFrame::rtOpenGL);
+  EXPECT_EQ(frame->Anchors(), tk::TCustomControl::TAnchors(tk::TCustomControl::akLeft | tk::TCustomControl::akTop |
+                                                            tk::TCustomControl::akRight | tk::TCustomControl::akBottom));
+  form.show();
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return frame->Available(); }));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The frame's renderer follows the frame's size, on every renderer type: after a resize the
 // whole new area is drawn on and shown, read back from the renderer and from the X server.
+#include <QVBoxLayout>
+
 #include <set>
 
 #include "binding/sdl_13.h"
@@ -51,6 +53,16 @@ const Case Cases[] = {
        return WaitUntil([f] { return f->size() == QSize(360, 250); });
      },
      {360, 250}},
+    {"in_a_layout",
+     [](FrameTest&, TSdlFrame* f) {
+       auto* layout = new QVBoxLayout(f->parentWidget());
+       layout->setContentsMargins(0, 0, 0, 0);
+       layout->addWidget(f);
+       if (!ShowAndWait(f)) return false;
+       f->window()->resize(330, 260);
+       return WaitUntil([f] { return f->size() == QSize(330, 260); });
+     },
+     {330, 260}},
     {"before_the_renderer", [](FrameTest&, TSdlFrame* f) { return (f->resize(250, 180), ShowAndWait(f)); }, {250, 180}},
     {"dragged_under_a_running_timer",
      [](FrameTest&, TSdlFrame* f) {
