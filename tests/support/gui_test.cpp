@@ -8,7 +8,6 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <dlfcn.h>
 
 namespace testsupport {
 
@@ -68,13 +67,6 @@ int SdlQueuedEvents() {
 
 void AnswerNextFileDialog(const std::string& path, std::string* offered) {
   tk::TOpenDialog::AnswerNextWith(path.empty() ? std::nullopt : std::optional<std::string>(path), offered);
-}
-
-void KeepOpenGlLibrariesLoaded() {
-#ifdef SDLFRAME_SANITIZE
-  for (const char* library : {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-    dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
-#endif
 }
 
 std::string SharedTestData(const std::string& relative) {

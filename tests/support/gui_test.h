@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/keep_gl_loaded.h"
 #include "toolkit/application.h"
 
 namespace testsupport {
@@ -31,11 +32,6 @@ int SdlQueuedEvents();
 // `offered` receives the file the dialog offered. (The real dialog is driven through the X server
 // in the program tests.)
 void AnswerNextFileDialog(const std::string& path, std::string* offered = nullptr);
-
-// SDL unloads the OpenGL libraries when its video sub-system stops, before LeakSanitizer looks:
-// their one-time allocations would then come from an unknown module that no suppression can
-// name. In the sanitizer build this loads them for good, so they keep their names.
-void KeepOpenGlLibrariesLoaded();
 
 // The path of a file in the shared test pictures, or "" when they are absent.
 std::string SharedTestData(const std::string& relative);

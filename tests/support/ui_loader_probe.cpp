@@ -12,6 +12,7 @@
 
 #include <cstdio>
 
+#include "support/keep_gl_loaded.h"
 #include "x11_probe.h"
 
 namespace {
@@ -27,6 +28,7 @@ bool waitFor(const std::function<bool()>& condition) {
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;  // ui_loader_probe PLUGIN_FOLDER FORM.ui
+  testsupport::KeepOpenGlLibrariesLoaded();
   QApplication application(argc, argv);
   QUiLoader loader;
   loader.clearPluginPaths();
