@@ -66,11 +66,12 @@ void ExpectBreakStuffShowsTheTypedPicture() {
   ASSERT_TRUE(xprobe::PressUntilWindowOpens(display, *window, "b", "Open")) << "Alt+B opens the file dialog";
   xprobe::TypeIntoDialog(display, picture);
 
+  // The picture shows, and the button, disabled during the load, is painted enabled again.
   QImage shown;
   const auto pictureShows = [&] {
     shown = display.Grab(*window);
     return (shown.pixel(frameWidth / 4, form.height / 2) & 0xffffffu) == 0xff0000u &&
-           (shown.pixel(frameWidth * 3 / 4, form.height / 2) & 0xffffffu) == 0x0000ffu;
+           (shown.pixel(frameWidth * 3 / 4, form.height / 2) & 0xffffffu) == 0x0000ffu && shown.copy(button) == before;
   };
   for (int attempt = 0; attempt < 100 && !pictureShows(); ++attempt) QThread::msleep(50);
   EXPECT_EQ(shown.pixel(2, 2) & 0xffffffu, 0xff0000u);

@@ -71,6 +71,8 @@ TForm1::TForm1(QWidget* parent) : tk::TForm(parent), OpenDialog1(this), FLayout(
   Button1 = FLayout->Button1;
   OpenDialog1.Filter = "PNG files|*.png";
   Button1->OnClick = [this](tk::TObject* sender) { Button1Click(sender); };
+  FLoadWatch.setInterval(std::chrono::milliseconds(100));
+  connect(&FLoadWatch, &QTimer::timeout, this, [this] { ShowLoading(); });
   ScaleLayout(DesignedPixelsPerInch, DesignedFontPixels, DesignedTextHeight);
 }
 
@@ -89,7 +91,7 @@ void TForm1::Button1Click(tk::TObject*) {
   FLoad = std::make_unique<TPictureLoad>(this, OpenDialog1.FileName, budget);
   FCaption = windowTitle();
   Button1->setEnabled(false);
-  ShowLoading();
+  FLoadWatch.start();
 }
 
 // Polls the running load: a busy cursor after a moment, the progress in the caption for long loads.
@@ -99,12 +101,12 @@ void TForm1::ShowLoading() {
   if (running >= ShowBusyAfter && cursor().shape() != Qt::BusyCursor) setCursor(Qt::BusyCursor);
   if (running >= ShowProgressAfter)
     setWindowTitle(QStringLiteral("%1 - loading %2: %3%").arg(FCaption, FLoad->Name()).arg(FLoad->Percent()));
-  QTimer::singleShot(std::chrono::milliseconds(100), this, [this] { ShowLoading(); });
 }
 
 void TForm1::LoadFinished(sdl::TLoadedPicture picture) {
   const std::string name = FLoad ? FLoad->Name().toStdString() : std::string();
   FLoad.reset();
+  FLoadWatch.stop();
   unsetCursor();
   setWindowTitle(FCaption);
   Button1->setEnabled(true);

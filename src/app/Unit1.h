@@ -1,5 +1,7 @@
 #pragma once
 // The main form: one SDL frame, the "&Break Stuff" button and the PNG file-open dialog.
+#include <QTimer>
+
 #include <memory>
 #include <string>
 
@@ -34,5 +36,6 @@ class TForm1 : public tk::TForm {
 
   std::unique_ptr<Ui::Form1> FLayout;
   std::unique_ptr<TPictureLoad> FLoad;
+  QTimer FLoadWatch;  // shows how a running load goes
   QString FCaption;
 };

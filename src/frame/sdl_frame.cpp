@@ -113,7 +113,8 @@ void TSdlFrame::Resize() {
 
 bool TSdlFrame::InitRenderer() {
   if (SDL_SelectRenderer(FWindowID) == 0) return true;
-  if (!tk::NativeWindowsAreX11()) return false;
+  // Not on a form being designed, nor on a window system SDL cannot draw on.
+  if (Designing() || !tk::NativeWindowsAreX11()) return false;
   if (FRendererType != rtSoftware) PrepareOpenGL();
   const int index = FindRenderDriver(RendererDriverNames[FRendererType]);
   const TSdlWindowId window = FWindowID;
