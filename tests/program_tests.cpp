@@ -54,14 +54,22 @@ void ExpectBreakStuffShowsTheTypedPicture() {
   const int frameWidth = form.width * 192 / 346;
   // The button's area, as the layout places it (scaled like the form).
   const QRect button(form.width * 248 / 346, form.height * 352 / 496, form.width * 89 / 346, form.height * 25 / 496);
-  // The form is fully painted (frame black, button drawn) before anything is pressed.
+  // The form is fully painted (frame black, the button drawn, not just its background) before
+  // anything is pressed.
+  const auto drawn = [](const QImage& area) {
+    for (int y = 0; y < area.height(); ++y)
+      for (int x = 0; x < area.width(); ++x)
+        if (area.pixel(x, y) != area.pixel(0, 0)) return true;
+    return false;
+  };
   QImage before;
   for (int attempt = 0; attempt < 200; ++attempt) {
-    before = display.Grab(*window);
-    if ((before.pixel(2, 2) & 0xffffffu) == 0 && (before.pixel(button.center()) & 0xffffffu) != 0) break;
+    const QImage shown = display.Grab(*window);
+    before = shown.copy(button);
+    if ((shown.pixel(2, 2) & 0xffffffu) == 0 && drawn(before)) break;
     QThread::msleep(50);
   }
-  before = before.copy(button);
+  ASSERT_TRUE(drawn(before)) << "the button is drawn";
 
   ASSERT_TRUE(xprobe::PressUntilWindowOpens(display, *window, "b", "Open")) << "Alt+B opens the file dialog";
   xprobe::TypeIntoDialog(display, picture);
@@ -79,6 +87,7 @@ void ExpectBreakStuffShowsTheTypedPicture() {
   EXPECT_EQ(shown.pixel(frameWidth / 2 + 3, 2) & 0xffffffu, 0x0000ffu);
   EXPECT_EQ(shown.pixel(frameWidth - 2, form.height - 3) & 0xffffffu, 0x0000ffu);
   EXPECT_EQ(shown.copy(button), before) << "the button is still there, untouched";
+
 
   program.CloseAndExpectCleanExit();
 }
