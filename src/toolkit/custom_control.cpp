@@ -23,10 +23,9 @@ TShiftState shiftOf(Qt::KeyboardModifiers modifiers) {
           modifiers.testFlag(Qt::ControlModifier)};
 }
 
-}  // namespace
-
-namespace {
+// Aligned controls take their parent's edges in the order they were made.
 std::uint64_t lastCreationOrder = 0;
+
 }  // namespace
 
 TCustomControl::TCustomControl(QWidget* parent) : QWidget(parent), FCreationOrder(++lastCreationOrder) {
