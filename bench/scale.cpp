@@ -1,7 +1,6 @@
 #include "scale.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -15,25 +14,13 @@
 
 #include "binding/sdl_image.h"
 #include "frame/sdl_frame.h"
+#include "measure.h"
 #include "toolkit/window_system.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int Redraws = 60;
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-bool waitFor(const std::function<bool()>& condition) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return condition();
-}
 
 // What Qt gives for free: a raster widget that draws the picture scaled over itself.
 class QtPicture : public QWidget {
@@ -64,13 +51,6 @@ struct FrameForm {
   TSdlFrame* frame = nullptr;
 };
 
-// Waits until the renderer has carried out everything queued (OpenGL renders asynchronously).
-void finishRendering(SDL_Renderer* renderer) {
-  const SDL_Rect one{0, 0, 1, 1};
-  Uint32 pixel = 0;
-  SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-}
-
 double milliseconds(Clock::duration elapsed) { return std::chrono::duration<double, std::milli>(elapsed).count(); }
 
 ScaleRow measure(const std::string& picture, int width, int height, const std::string& label) {
@@ -80,7 +60,7 @@ ScaleRow measure(const std::string& picture, int width, int height, const std::s
   qt.setWindowFlag(Qt::FramelessWindowHint);
   qt.resize(width, height);
   qt.show();
-  waitFor([&] { return software.frame->Available() && opengl.frame->Available() && qt.isVisible(); });
+  WaitFor([&] { return software.frame->Available() && opengl.frame->Available() && qt.isVisible(); });
 
   // The picture as Project1 loads it, on each frame; and as SDL_image loads it, for raw SDL 2 on
   // the software frame's window.
@@ -102,7 +82,7 @@ ScaleRow measure(const std::string& picture, int width, int height, const std::s
       [&] {
         opengl.frame->DrawTexture(openglTexture);
         opengl.frame->Flip();
-        finishRendering(gl);
+        FinishRendering(gl);
       },
       [&] {
         SDL_RenderCopy(raw, rawTexture, nullptr, nullptr);
@@ -123,7 +103,7 @@ ScaleRow measure(const std::string& picture, int width, int height, const std::s
     }
   }
   SDL_DestroyTexture(rawTexture);
-  return {label, median(times[0]), median(times[1]), median(times[2]), median(times[3])};
+  return {label, Median(times[0]), Median(times[1]), Median(times[2]), Median(times[3])};
 }
 
 }  // namespace

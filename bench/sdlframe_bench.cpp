@@ -21,6 +21,7 @@
 
 #include "binding/sdl_image.h"
 #include "frame/sdl_frame.h"
+#include "measure.h"
 #include "report.h"
 #include "scale.h"
 #include "toolkit/application.h"
@@ -28,32 +29,6 @@
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-double percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5))];
-}
-
-void pump(int milliseconds) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-bool waitFor(const std::function<bool()>& condition) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return condition();
-}
 
 double residentBytes() {
   malloc_trim(0);
@@ -89,16 +64,9 @@ Surfaces* surfaces = nullptr;
 const TRect Region{10, 10, 50, 30};
 constexpr sdl::TSDL_Color Colour{200, 100, 50, 0};
 
-// Waits until the renderer has carried out everything queued so far.
 // OpenGL renders asynchronously: a call only queues work. Both sides wait for the queue every
 // SyncEvery calls, so a call's time includes its rendering and no run leaves work to the next.
 constexpr std::int64_t SyncEvery = 64;
-
-void FinishRendering(SDL_Renderer* renderer) {
-  const SDL_Rect one{0, 0, 1, 1};
-  Uint32 pixel = 0;
-  SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-}
 
 enum class Op { FillColor, DrawBox, DrawRect, Clear, DrawTexture, Flip };
 
@@ -284,7 +252,7 @@ Section PicturePath(const std::string& picture) {
     rawTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
   return {"Picture path (1024 x 1024 PNG: load, add, draw, present)", "TSdlFrame", "raw SDL 2 / SDL_image",
-          {{"load + AddTexture + DrawTexture + Flip", median(frameTimes), median(rawTimes), "ms", 1.03}}, ""};
+          {{"load + AddTexture + DrawTexture + Flip", Median(frameTimes), Median(rawTimes), "ms", 1.03}}, ""};
 }
 
 std::vector<TimerRow> FrameTimer() {
@@ -295,7 +263,7 @@ std::vector<TimerRow> FrameTimer() {
     frame->OnTimer = [&](tk::TObject*) { ticks.push_back(Clock::now()); };
     frame->SetFramerate(static_cast<std::uint16_t>(rate));
     frame->SetActive(true);
-    pump(5000);
+    Pump(5000);
     frame->SetActive(false);
     frame->OnTimer = nullptr;
     std::vector<double> errors;
@@ -303,7 +271,7 @@ std::vector<TimerRow> FrameTimer() {
     for (std::size_t i = 1; i < ticks.size(); ++i)
       errors.push_back(std::abs(std::chrono::duration<double, std::milli>(ticks[i] - ticks[i - 1]).count() - nominal));
     const double seconds = std::chrono::duration<double>(ticks.back() - ticks.front()).count();
-    rows.push_back({rate, static_cast<double>(ticks.size() - 1) / seconds, median(errors), percentile(errors, 0.99)});
+    rows.push_back({rate, static_cast<double>(ticks.size() - 1) / seconds, Median(errors), Percentile(errors, 0.99)});
   }
   return rows;
 }
@@ -326,7 +294,7 @@ Section StartUp() {
     bare.push_back(StartupMilliseconds("bare"));
   }
   return {"Start-up (process start to the first present)", "TSdlFrame form", "bare Qt window + raw SDL 2",
-          {{"start-up", median(frame), median(bare), "ms", 1.10}}, "Median of 9 runs each, alternating."};
+          {{"start-up", Median(frame), Median(bare), "ms", 1.10}}, "Median of 9 runs each, alternating."};
 }
 
 std::vector<MemoryRow> Memory(const std::string& smallPicture) {
@@ -342,13 +310,13 @@ std::vector<MemoryRow> Memory(const std::string& smallPicture) {
   int created = 0;
   frame->OnAvailable = [&](tk::TObject*) { ++created; };
   frame->show();
-  waitFor([&] { return created == 1; });
+  WaitFor([&] { return created == 1; });
   const auto recreate = [&](int times) {
     for (int i = 0; i < times; ++i) {
       const int before = created;
       frame->setParent(i % 2 ? &a : &b);
       frame->show();
-      waitFor([&] { return created > before; });
+      WaitFor([&] { return created > before; });
     }
   };
   recreate(20);  // warm-up: caches and pools reach their working size
@@ -391,7 +359,7 @@ int main(int argc, char** argv) {
     shown.frames[renderer] = frame;
   }
   shown.form.show();
-  if (!waitFor([&] { return shown.frames["software"]->Available() && shown.frames["opengl"]->Available(); })) {
+  if (!WaitFor([&] { return shown.frames["software"]->Available() && shown.frames["opengl"]->Available(); })) {
     std::fprintf(stderr, "the frames' renderers were not created\n");
     return 1;
   }
