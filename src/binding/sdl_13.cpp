@@ -1,14 +1,15 @@
 #include "sdl_13.h"
 
+// Texture ids, the current renderer and the drawing calls. Drawing units, the software
+// renderer's blend cache and the X11 work on wrapped windows live in files of their own.
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/XInput2.h>
 
-#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
+#include "blend_cache.h"
+#include "foreign_window_x11.h"
+#include "render_units.h"
 #include "seam_hook.h"
 
 namespace sdl {
@@ -17,27 +18,19 @@ namespace {
 using seam::Call;
 using seam::ShouldFail;
 
+// A texture the layer handed out an id for. SDL frees both textures with their renderer.
 struct TextureEntry {
   SDL_Texture* texture = nullptr;
   SDL_Renderer* owner = nullptr;
-  // For a blended texture drawn scaled by the software renderer: the part last drawn, already
-  // scaled to the size it was drawn at (see blendScaled).
-  SDL_Texture* scaled = nullptr;
-  SDL_Rect scaledFrom{};
-  int scaledWidth = 0, scaledHeight = 0;
+  TBlendCache scaled;
 
   void Destroy() {
-    if (scaled) ::SDL_DestroyTexture(scaled);
+    scaled.Release();
     ::SDL_DestroyTexture(texture);
   }
 };
 
-// How many pixels one unit of a window's drawing positions is, across and down.
-struct Units {
-  double x = 1;
-  double y = 1;
-  bool Pixels() const { return x == 1 && y == 1; }
-};
+using Units = TRenderUnits;
 
 // What every drawing call reads: the current renderer, its window and its units. A plain global,
 // ready before any code runs, so reading it costs no more than the loads themselves.
@@ -139,98 +132,15 @@ const SDL_Rect* asSdlRect(PSdlRect rect) {
   return reinterpret_cast<const SDL_Rect*>(rect);
 }
 
-// The rectangle (x, y, w, h) in units as whole pixels: each edge is rounded on its own.
-SDL_Rect toPixels(const TRect& rect, const Units& units) {
-  const auto edge = [](double at, double scale) { return static_cast<int>(std::lround(at * scale)); };
-  const int left = edge(rect.Left, units.x), top = edge(rect.Top, units.y);
-  const int right = edge(static_cast<double>(rect.Left) + rect.Right, units.x);
-  const int bottom = edge(static_cast<double>(rect.Top) + rect.Bottom, units.y);
-  return {left, top, right - left, bottom - top};
-}
-
-bool isSoftware(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  return ::SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-}
-
-// The software renderer blends a texture it scales pixel by pixel through a generic routine,
-// about twice as slow as scaling without blending and then blending unscaled, which it does with
-// vector instructions. So a blended texture drawn scaled there is scaled once into a copy of the
-// size it is drawn at (kept while that part and size are drawn again; textures do not change),
-// and the copy is blended. Both ways scale by taking the nearest pixel, so the same pixels are
-// blended; only the blend's rounding differs (by at most 3 of 255 per channel).
-int blendScaled(SDL_Renderer* renderer, TextureEntry& entry, const SDL_Rect* src, const SDL_Rect* dst) {
-  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-  int width = 0, height = 0;
-  SDL_Rect whole{};
-  ::SDL_QueryTexture(entry.texture, nullptr, nullptr, &whole.w, &whole.h);
-  const SDL_Rect from = src ? *src : whole;
-  if (dst) {
-    width = dst->w;
-    height = dst->h;
-  } else {
-    ::SDL_GetRendererOutputSize(renderer, &width, &height);
-  }
-  if (::SDL_GetTextureBlendMode(entry.texture, &blend) != 0 || blend != SDL_BLENDMODE_BLEND || width <= 0 ||
-      height <= 0 || (from.w == width && from.h == height) || !isSoftware(renderer))
-    return ::SDL_RenderCopy(renderer, entry.texture, src, dst);
-  if (!entry.scaled || entry.scaledWidth != width || entry.scaledHeight != height ||
-      !SDL_RectEquals(&entry.scaledFrom, &from)) {
-    if (entry.scaled) ::SDL_DestroyTexture(entry.scaled);
-    Uint32 format = 0;
-    ::SDL_QueryTexture(entry.texture, &format, nullptr, nullptr, nullptr);
-    entry.scaled = ::SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
-    entry.scaledWidth = width;
-    entry.scaledHeight = height;
-    entry.scaledFrom = from;
-    SDL_Texture* const target = ::SDL_GetRenderTarget(renderer);
-    if (!entry.scaled || ::SDL_SetRenderTarget(renderer, entry.scaled) != 0) {
-      if (entry.scaled) ::SDL_DestroyTexture(entry.scaled);
-      entry.scaled = nullptr;
-      return ::SDL_RenderCopy(renderer, entry.texture, src, dst);
-    }
-    ::SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
-    ::SDL_RenderCopy(renderer, entry.texture, &from, nullptr);
-    ::SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    ::SDL_SetRenderTarget(renderer, target);
-    ::SDL_SetTextureBlendMode(entry.scaled, SDL_BLENDMODE_BLEND);
-  }
-  return ::SDL_RenderCopy(renderer, entry.scaled, nullptr, dst);
-}
-
 // `rect` for SDL: unchanged in pixel units, else converted into `converted`.
 const SDL_Rect* inPixels(PSdlRect rect, SDL_Rect& converted) {
   if (!rect || selected.pixels) return asSdlRect(rect);
-  converted = toPixels(*rect, selected.units);
+  converted = ToPixels(*rect, selected.units);
   return &converted;
-}
-
-// SDL asks its own X connection for every pointer motion and button on the screen (XInput2 raw
-// events on the root window). Input belongs to the toolkit here and nothing reads SDL's event
-// queue, so those events would pile up in it for as long as the program runs; the request is
-// taken back once per connection (a restarted video sub-system opens a new one), when its first
-// window is wrapped.
-void stopRawInputEvents(SDL_Window* window) {
-  static Display* handled = nullptr;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!::SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  Display* const display = info.info.x11.display;
-  if (display == handled) return;
-  handled = display;
-  int opcode = 0, event = 0, error = 0;
-  if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) return;
-  unsigned char none[XIMaskLen(XI_LASTEVENT)] = {};
-  XIEventMask mask{XIAllMasterDevices, sizeof none, none};
-  XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
-  XFlush(display);
 }
 
 }  // namespace
 
-bool seam::detail::anyArmed = false;
-bool (*seam::detail::shouldFailArmed)(seam::Call) = nullptr;
-const std::optional<std::vector<const char*>>* seam::detail::fakedDrivers = nullptr;
 void seam::detail::OnArmedChanged() { selected.Refresh(); }
 
 TSdlTexture TSdlTexture::Create(std::uint32_t format, std::int32_t access, std::int32_t w, std::int32_t h) {
@@ -259,28 +169,14 @@ TSdlWindowId SDL_CreateWindowFrom(std::uintptr_t nativeWindow, bool openGL) {
   ::SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, openGL ? "1" : "0");
   SDL_Window* const window = ::SDL_CreateWindowFrom(reinterpret_cast<const void*>(nativeWindow));
   if (!window) return 0;
-  stopRawInputEvents(window);
+  x11::StopRawInputEvents(window);
   return ::SDL_GetWindowID(window);
 }
 
 void SDL_ShowWindow(TSdlWindowId window) {
   SDL_Window* const sdlWindow = ::SDL_GetWindowFromID(window);
   if (!sdlWindow) return;
-  // SDL draws nothing on a window it believes hidden, so it must see the window shown; but a
-  // wrapped window belongs to the toolkit, which alone decides whether it is on screen. SDL maps
-  // it while showing it, so a window the toolkit keeps hidden is unmapped again right away.
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  const bool foreign = (::SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FOREIGN) != 0;
-  const bool x11 = foreign && ::SDL_GetWindowWMInfo(sdlWindow, &info) && info.subsystem == SDL_SYSWM_X11;
-  XWindowAttributes attributes{};
-  const bool hidden = x11 && XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) &&
-                      attributes.map_state == IsUnmapped;
-  ::SDL_ShowWindow(sdlWindow);
-  if (hidden) {
-    XUnmapWindow(info.info.x11.display, info.info.x11.window);
-    XFlush(info.info.x11.display);
-  }
+  x11::ShowKeepingVisibility(sdlWindow);
 }
 
 TSdlWindowFlags SDL_GetWindowFlags(TSdlWindowId window) {
@@ -299,37 +195,13 @@ void SDL_DestroyWindow(TSdlWindowId window) {
 TSdlSize SDL_SyncWindowSize(TSdlWindowId window) {
   SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
   if (!sdlWindow) return {};
+  if (x11::SyncSize(sdlWindow)) {
+    // OpenGL takes a window's new size for its buffers at the next swap: the renderer presents
+    // what it holds once, so that its next drawing lands on buffers of the new size.
+    SDL_Renderer* const renderer = ::SDL_GetRenderer(sdlWindow);
+    if (renderer && (::SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_OPENGL)) ::SDL_RenderPresent(renderer);
+  }
   TSdlSize size;
-  ::SDL_GetWindowSize(sdlWindow, &size.w, &size.h);
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!::SDL_GetWindowWMInfo(sdlWindow, &info) || info.subsystem != SDL_SYSWM_X11) return size;
-  Display* const display = info.info.x11.display;
-  ::Window root = 0;
-  int x = 0, y = 0;
-  unsigned width = 0, height = 0, border = 0, depth = 0;
-  if (!XGetGeometry(display, info.info.x11.window, &root, &x, &y, &width, &height, &border, &depth)) return size;
-  if (static_cast<int>(width) == size.w && static_cast<int>(height) == size.h) return size;
-  // SDL learns a new size from the window system's configure notification, which it does not ask
-  // for on windows it did not create; so it is handed one. A notification sent by a client gives
-  // the position relative to the screen, which SDL is told is unchanged.
-  XEvent event{};
-  event.xconfigure.type = ConfigureNotify;
-  event.xconfigure.send_event = True;
-  event.xconfigure.display = display;
-  event.xconfigure.event = event.xconfigure.window = info.info.x11.window;
-  ::SDL_GetWindowPosition(sdlWindow, &event.xconfigure.x, &event.xconfigure.y);
-  event.xconfigure.width = static_cast<int>(width);
-  event.xconfigure.height = static_cast<int>(height);
-  XPutBackEvent(display, &event);
-  ::SDL_PumpEvents();
-  // The renderer took the new size while SDL queued its window events; nothing reads that queue
-  // here, so they are dropped rather than left to pile up.
-  ::SDL_FlushEvent(SDL_WINDOWEVENT);
-  // OpenGL takes a window's new size for its buffers at the next swap: the renderer presents
-  // what it holds once, so that its next drawing lands on buffers of the new size.
-  SDL_Renderer* const renderer = ::SDL_GetRenderer(sdlWindow);
-  if (renderer && (::SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_OPENGL)) ::SDL_RenderPresent(renderer);
   ::SDL_GetWindowSize(sdlWindow, &size.w, &size.h);
   return size;
 }
@@ -438,18 +310,7 @@ int SDL_RenderDrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::i
   if (!renderer) return -1;
   if (selected.pixels) [[likely]]
     return ::SDL_RenderDrawLine(renderer, x1, y1, x2, y2);
-  const Units units = selected.units;
-  if (x1 == x2 || y1 == y2) {
-    // A straight line covers the units it runs through, each as many pixels wide as a unit.
-    const TRect covered{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1};
-    const SDL_Rect pixels = toPixels(covered, units);
-    return ::SDL_RenderFillRect(renderer, &pixels);
-  }
-  // A slanted one is drawn by SDL at the scale of the units.
-  ::SDL_RenderSetScale(renderer, static_cast<float>(units.x), static_cast<float>(units.y));
-  const int result = ::SDL_RenderDrawLine(renderer, x1, y1, x2, y2);
-  ::SDL_RenderSetScale(renderer, 1.0f, 1.0f);
-  return result;
+  return DrawLineInUnits(renderer, x1, y1, x2, y2, selected.units);
 }
 
 int SDL_RenderCopy(const TSdlTexture& texture, PSdlRect src, PSdlRect dst) {
@@ -460,7 +321,7 @@ int SDL_RenderCopy(const TSdlTexture& texture, PSdlRect src, PSdlRect dst) {
   const auto found = textures.find(texture.FId);
   if (found == textures.end()) return ::SDL_SetError("Invalid texture");
   SDL_Rect converted;
-  return blendScaled(renderer, found->second, asSdlRect(src), inPixels(dst, converted));
+  return found->second.scaled.Copy(renderer, found->second.texture, asSdlRect(src), inPixels(dst, converted));
 }
 
 void SDL_RenderPresent() {

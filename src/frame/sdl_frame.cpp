@@ -11,7 +11,9 @@
 #include "toolkit/exceptions.h"
 #include "toolkit/window_system.h"
 
-using namespace sdl;
+// Every SDL call here is the binding's (sdl::SDL_...), which gives the older generation's view:
+// windows and textures by id, a current renderer. SDL 2's own functions of the same names
+// (::SDL_...) are never called from the frame; note that sdl::SDL_RenderDrawRect fills.
 
 namespace {
 
@@ -19,7 +21,7 @@ namespace {
 // when the program ends, after every frame is gone.
 struct VideoSubsystemShutdown {
   ~VideoSubsystemShutdown() {
-    if (SDL_WasInit(SDL_VIDEO_SUBSYSTEM) == SDL_VIDEO_SUBSYSTEM) SDL_QuitSubSystem(SDL_VIDEO_SUBSYSTEM);
+    if (sdl::SDL_WasInit(sdl::SDL_VIDEO_SUBSYSTEM) == sdl::SDL_VIDEO_SUBSYSTEM) sdl::SDL_QuitSubSystem(sdl::SDL_VIDEO_SUBSYSTEM);
   }
 } videoSubsystemShutdown;
 
@@ -58,9 +60,9 @@ void TSdlFrame::CreateWnd() {
     ReportForeignWindowSystem();
     return;
   }
-  if (SDL_WasInit(SDL_VIDEO_SUBSYSTEM) != SDL_VIDEO_SUBSYSTEM) {
+  if (sdl::SDL_WasInit(sdl::SDL_VIDEO_SUBSYSTEM) != sdl::SDL_VIDEO_SUBSYSTEM) {
     tk::InstallXErrorHandler();
-    SDL_InitSubSystem(SDL_VIDEO_SUBSYSTEM);
+    sdl::SDL_InitSubSystem(sdl::SDL_VIDEO_SUBSYSTEM);
   }
   CreateSdlWindow();
 }
@@ -77,9 +79,9 @@ void TSdlFrame::ReportForeignWindowSystem() {
 }
 
 bool TSdlFrame::CreateSdlWindow() {
-  if (FWindowID == 0) FWindowID = SDL_CreateWindowFrom(static_cast<std::uintptr_t>(internalWinId()), FRendererType != rtSoftware);
+  if (FWindowID == 0) FWindowID = sdl::SDL_CreateWindowFrom(static_cast<std::uintptr_t>(internalWinId()), FRendererType != rtSoftware);
   if (FWindowID == 0) {
-    tk::OutputDebugString(SDL_GetError());
+    tk::OutputDebugString(sdl::SDL_GetError());
     return false;
   }
   FollowSize();
@@ -94,9 +96,9 @@ bool TSdlFrame::CreateSdlWindow() {
 void TSdlFrame::FollowSize() {
   if (FWindowID == 0 || width() <= 0 || height() <= 0) return;
   tk::SyncWindowSystem();
-  const TSdlSize pixels = SDL_SyncWindowSize(FWindowID);
+  const sdl::TSdlSize pixels = sdl::SDL_SyncWindowSize(FWindowID);
   if (pixels.w > 0 && pixels.h > 0)
-    SDL_SetRenderUnits(FWindowID, static_cast<double>(pixels.w) / width(), static_cast<double>(pixels.h) / height());
+    sdl::SDL_SetRenderUnits(FWindowID, static_cast<double>(pixels.w) / width(), static_cast<double>(pixels.h) / height());
 }
 
 // After a resize the renderer draws on the whole new area: what it held is gone, and a paint
@@ -112,24 +114,24 @@ void TSdlFrame::Resize() {
 }
 
 bool TSdlFrame::InitRenderer() {
-  if (SDL_SelectRenderer(FWindowID) == 0) return true;
+  if (sdl::SDL_SelectRenderer(FWindowID) == 0) return true;
   // Not on a form being designed, nor on a window system SDL cannot draw on.
   if (Designing() || !tk::NativeWindowsAreX11()) return false;
   if (FRendererType != rtSoftware) PrepareOpenGL();
-  const int index = FindRenderDriver(RendererDriverNames[FRendererType]);
-  const TSdlWindowId window = FWindowID;
+  const int index = sdl::FindRenderDriver(RendererDriverNames[FRendererType]);
+  const sdl::TSdlWindowId window = FWindowID;
   FollowSize();
-  if (SDL_CreateRenderer(window, index, SDL_RENDERER_PRESENTFLIP3 | SDL_RENDERER_ACCELERATED) != 0) {
-    tk::OutputDebugString(std::string("SDL_CreateRenderer failed: ") + SDL_GetError());
+  if (sdl::SDL_CreateRenderer(window, index, sdl::SDL_RENDERER_PRESENTFLIP3 | sdl::SDL_RENDERER_ACCELERATED) != 0) {
+    tk::OutputDebugString(std::string("SDL_CreateRenderer failed: ") + sdl::SDL_GetError());
   } else {
-    SDL_ShowWindow(window);
-    TK_ASSERT(SDL_SetRenderDrawColor(0, 0, 0, 255) == 0);
-    FFlags = SDL_GetWindowFlags(window);
-    FBuffer = TSdlTexture::Create(0, TEXTUREACCESS_STREAMING, width(), height());
+    sdl::SDL_ShowWindow(window);
+    TK_ASSERT(sdl::SDL_SetRenderDrawColor(0, 0, 0, 255) == 0);
+    FFlags = sdl::SDL_GetWindowFlags(window);
+    FBuffer = sdl::TSdlTexture::Create(0, sdl::TEXTUREACCESS_STREAMING, width(), height());
     FRenderer = true;
     if (const tk::TNotifyEvent handler = OnAvailable) handler(this);
   }
-  return SDL_SelectRenderer(FWindowID) == 0;
+  return sdl::SDL_SelectRenderer(FWindowID) == 0;
 }
 
 // Gets the window ready for OpenGL, which every renderer type but software ends up using here
@@ -139,8 +141,8 @@ bool TSdlFrame::InitRenderer() {
 // SDL window), and an SDL window wrapped for OpenGL: one wrapped for software only is wrapped again.
 void TSdlFrame::PrepareOpenGL() {
   Handle();
-  if (FWindowID != 0 && !(SDL_GetWindowFlags(FWindowID) & SDL_WINDOW_OPENGL_FLAG)) {
-    SDL_DestroyWindow(FWindowID);
+  if (FWindowID != 0 && !(sdl::SDL_GetWindowFlags(FWindowID) & sdl::SDL_WINDOW_OPENGL_FLAG)) {
+    sdl::SDL_DestroyWindow(FWindowID);
     FWindowID = 0;
     CreateSdlWindow();
   }
@@ -151,8 +153,8 @@ void TSdlFrame::Paint() {
     PaintPlaceholder();
     return;
   }
-  if (SDL_SelectRenderer(FWindowID) == -1) InitRenderer();
-  SDL_RenderPresent();
+  if (sdl::SDL_SelectRenderer(FWindowID) == -1) InitRenderer();
+  sdl::SDL_RenderPresent();
 }
 
 // On a form being designed the frame has no SDL window: a plain box says what it will be.
@@ -192,8 +194,8 @@ void TSdlFrame::TimerTick(tk::TObject*) {
 
 void TSdlFrame::ReleaseSdlWindow() {
   FBuffer.Free();
-  SDL_DestroyRenderer(FWindowID);
-  SDL_DestroyWindow(FWindowID);
+  sdl::SDL_DestroyRenderer(FWindowID);
+  sdl::SDL_DestroyWindow(FWindowID);
   FWindowID = 0;
   FFlags = 0;
 }
@@ -212,63 +214,63 @@ void TSdlFrame::BeforeDestruction() {
 void TSdlFrame::Clear() {
   if (!InitRenderer()) return;
   for (int i = 0; i < 3; ++i) {
-    TK_ASSERT(SDL_SetRenderDrawColor(0, 0, 0, 255) == 0);
-    TK_ASSERT(SDL_RenderDrawRect(nullptr) == 0);
-    SDL_RenderPresent();
+    TK_ASSERT(sdl::SDL_SetRenderDrawColor(0, 0, 0, 255) == 0);
+    TK_ASSERT(sdl::SDL_RenderDrawRect(nullptr) == 0);
+    sdl::SDL_RenderPresent();
   }
 }
 
-void TSdlFrame::FillColor(TSDL_Color color, std::uint8_t alpha) {
+void TSdlFrame::FillColor(sdl::TSDL_Color color, std::uint8_t alpha) {
   if (!InitRenderer()) return;
-  TK_ASSERT(SDL_SetRenderDrawColor(color.r, color.g, color.b, alpha) == 0);
-  TK_ASSERT(SDL_RenderDrawRect(nullptr) == 0);
+  TK_ASSERT(sdl::SDL_SetRenderDrawColor(color.r, color.g, color.b, alpha) == 0);
+  TK_ASSERT(sdl::SDL_RenderDrawRect(nullptr) == 0);
 }
 
-void TSdlFrame::DrawRect(const TRect& region, const TSDL_Color& color, std::uint8_t alpha) {
+void TSdlFrame::DrawRect(const TRect& region, const sdl::TSDL_Color& color, std::uint8_t alpha) {
   if (!InitRenderer()) return;
-  TK_ASSERT(SDL_SetRenderDrawColor(color.r, color.g, color.b, alpha) == 0);
-  TK_ASSERT(SDL_RenderDrawLine(region.Left, region.Top, region.Right, region.Top) == 0);
-  TK_ASSERT(SDL_RenderDrawLine(region.Right, region.Top, region.Right, region.Bottom) == 0);
-  TK_ASSERT(SDL_RenderDrawLine(region.Right, region.Bottom, region.Left, region.Bottom) == 0);
-  TK_ASSERT(SDL_RenderDrawLine(region.Left, region.Bottom, region.Left, region.Top) == 0);
+  TK_ASSERT(sdl::SDL_SetRenderDrawColor(color.r, color.g, color.b, alpha) == 0);
+  TK_ASSERT(sdl::SDL_RenderDrawLine(region.Left, region.Top, region.Right, region.Top) == 0);
+  TK_ASSERT(sdl::SDL_RenderDrawLine(region.Right, region.Top, region.Right, region.Bottom) == 0);
+  TK_ASSERT(sdl::SDL_RenderDrawLine(region.Right, region.Bottom, region.Left, region.Bottom) == 0);
+  TK_ASSERT(sdl::SDL_RenderDrawLine(region.Left, region.Bottom, region.Left, region.Top) == 0);
 }
 
-void TSdlFrame::DrawBox(const TRect& region, const TSDL_Color& color, std::uint8_t alpha) {
+void TSdlFrame::DrawBox(const TRect& region, const sdl::TSDL_Color& color, std::uint8_t alpha) {
   if (!InitRenderer()) return;
-  TK_ASSERT(SDL_SetRenderDrawColor(color.r, color.g, color.b, alpha) == 0);
-  TK_ASSERT(SDL_RenderDrawRect(&region) == 0);
+  TK_ASSERT(sdl::SDL_SetRenderDrawColor(color.r, color.g, color.b, alpha) == 0);
+  TK_ASSERT(sdl::SDL_RenderDrawRect(&region) == 0);
 }
 
-void TSdlFrame::assignImage(PSdlSurface image) {
+void TSdlFrame::assignImage(sdl::PSdlSurface image) {
   if (!image) return;
   FBuffer.Free();
   // The texture belongs on this frame's renderer; with none selected, SDL refuses and says so.
-  SDL_SelectRenderer(FWindowID);
-  FBuffer = TSdlTexture::Create(0, image);
-  SDL_RenderCopy(FBuffer, nullptr, nullptr);
-  SDL_RenderPresent();
+  sdl::SDL_SelectRenderer(FWindowID);
+  FBuffer = sdl::TSdlTexture::Create(0, image);
+  sdl::SDL_RenderCopy(FBuffer, nullptr, nullptr);
+  sdl::SDL_RenderPresent();
 }
 
-std::int32_t TSdlFrame::AddTexture(PSdlSurface surface, TSdlTexture& texture) {
+std::int32_t TSdlFrame::AddTexture(sdl::PSdlSurface surface, sdl::TSdlTexture& texture) {
   if (!surface) return -1;
   // Never on another frame's renderer: without one of its own the frame adds nothing.
-  if (SDL_SelectRenderer(FWindowID) != 0) throw EBadHandle(SDL_GetError());
-  const TSdlTexture created = TSdlTexture::Create(0, surface);
+  if (sdl::SDL_SelectRenderer(FWindowID) != 0) throw sdl::EBadHandle(sdl::SDL_GetError());
+  const sdl::TSdlTexture created = sdl::TSdlTexture::Create(0, surface);
   texture = created;
   return FTextureList.Add(created);
 }
 
-void TSdlFrame::DrawTexture(TSdlTexture texture, PSdlRect src, PSdlRect dst) {
-  if (!FRenderer) throw EBadHandle("No renderer available.");
-  if (SDL_SelectRenderer(FWindowID) != 0 || SDL_RenderCopy(texture, src, dst) != 0) throw EBadHandle(SDL_GetError());
+void TSdlFrame::DrawTexture(sdl::TSdlTexture texture, sdl::PSdlRect src, sdl::PSdlRect dst) {
+  if (!FRenderer) throw sdl::EBadHandle("No renderer available.");
+  if (sdl::SDL_SelectRenderer(FWindowID) != 0 || sdl::SDL_RenderCopy(texture, src, dst) != 0) throw sdl::EBadHandle(sdl::SDL_GetError());
 }
 
 void TSdlFrame::Flip() {
-  if (SDL_SelectRenderer(FWindowID) != 0) throw EBadHandle(SDL_GetError());
-  SDL_RenderPresent();
+  if (sdl::SDL_SelectRenderer(FWindowID) != 0) throw sdl::EBadHandle(sdl::SDL_GetError());
+  sdl::SDL_RenderPresent();
 }
 
-TSdlSize TSdlFrame::MaxTextureSize() {
-  if (SDL_SelectRenderer(FWindowID) != 0) return {};
-  return RenderMaxTextureSize();
+sdl::TSdlSize TSdlFrame::MaxTextureSize() {
+  if (sdl::SDL_SelectRenderer(FWindowID) != 0) return {};
+  return sdl::RenderMaxTextureSize();
 }
