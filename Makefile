@@ -1,4 +1,6 @@
 # The two commands: `make run` and `make test`. Both install what is missing first.
+# Every build is configured from a preset of CMakePresets.json (scripts/configure.sh), in a folder
+# named after BUILD_DIR.
 BUILD_DIR ?= build
 BUILD_TYPE ?= Debug
 CMAKE_FLAGS ?=
@@ -12,29 +14,31 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) >/dev/null
+	@scripts/configure.sh debug $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
 	@cmake --build $(BUILD_DIR)
 
 run: build
-	@scripts/run.sh $(BUILD_DIR)
+	@scripts/run-program.sh $(BUILD_DIR)
 
 test: build
 	@scripts/with-xvfb.sh ctest --test-dir $(BUILD_DIR) --output-on-failure
 
 test-sanitize: deps
-	@scripts/test-sanitize.sh $(BUILD_DIR)-sanitize
+	@scripts/test-with-sanitizers.sh $(BUILD_DIR)-sanitize
 
+# The installable forms: a shared build used through find_package, and the Debian packages.
 test-packages: build
-	@scripts/test-packages.sh $(BUILD_DIR)
+	@scripts/with-xvfb.sh scripts/check-find-package.sh --shared $(BUILD_DIR)-shared
+	@scripts/with-xvfb.sh scripts/check-debian-packages.sh $(BUILD_DIR)-package $(BUILD_DIR)/tools/x11drive
 
 deb: deps
-	@scripts/deb.sh $(BUILD_DIR)-deb
+	@scripts/build-debian-packages.sh $(BUILD_DIR)-package
 
 fuzz: deps
-	@scripts/fuzz.sh $(FUZZ_SECONDS) $(BUILD_DIR)-fuzz
+	@scripts/run-fuzzers.sh $(FUZZ_SECONDS) $(BUILD_DIR)-fuzz
+
+bench: deps
+	@scripts/run-benchmarks.sh $(BUILD_DIR)-release $(BUILD_DIR)/bench
 
 clean:
 	rm -rf $(BUILD_DIR)
-
-bench: deps
-	@scripts/bench.sh $(BUILD_DIR)-release $(BUILD_DIR)/bench

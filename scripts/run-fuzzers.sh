@@ -3,15 +3,14 @@
 # runs each for SECONDS (default 180), seeded with the shared test pictures and every input that
 # ever made a target fail (tests/fuzz/regressions, which `make test` loads too). An input that
 # makes a target fail now is copied there, and the run fails.
-#   scripts/fuzz.sh [SECONDS] [BUILD_DIR]
+#   scripts/run-fuzzers.sh [SECONDS] [BUILD_DIR]
 set -euo pipefail
 seconds=${1:-180}
 build=${2:-build-fuzz}
 regressions=tests/fuzz/regressions
 targets=(fuzz_png_chunks fuzz_png_decode fuzz_loader)
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSDLFRAME_BUILD_FUZZ=ON \
-  -DSDLFRAME_BUILD_APP=OFF -DSDLFRAME_BUILD_TESTS=OFF >/dev/null
+scripts/configure.sh fuzz "$build"
 cmake --build "$build" --target "${targets[@]}"
 
 seeds=()

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Installs the library to a temporary prefix and builds and runs examples/embed against it with
-# find_package, as another project would. Needs an X display (run under scripts/with-xvfb.sh).
-#   scripts/install-test.sh BUILD_DIR          installs that build (static libraries)
-#   scripts/install-test.sh --shared WORK_DIR  configures and builds shared libraries first
+# find_package, as another project would (examples/embed is a project of its own, configured as
+# one). Needs an X display (run under scripts/with-xvfb.sh).
+#   scripts/check-find-package.sh BUILD_DIR           installs that build (static libraries)
+#   scripts/check-find-package.sh --shared BUILD_DIR  configures and builds shared libraries first
 set -euo pipefail
 cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if [[ "$1" == "--shared" ]]; then
   build="${2:-build-shared}"
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DSDLFRAME_BUILD_TESTS=OFF \
-    -DSDLFRAME_BUILD_APP=OFF >/dev/null
+  scripts/configure.sh shared "$build"
   cmake --build "$build" >/dev/null
 else
   build="$1"

@@ -3,11 +3,12 @@
 # the program's package holds the program, a valid desktop entry and the icon; apt resolves the
 # packages' dependencies; unpacked into a temporary folder, the program started the way the
 # desktop entry says starts and closes cleanly. Needs an X display and build/tools/x11drive.
-#   scripts/package-test.sh [X11DRIVE]
+#   scripts/check-debian-packages.sh PACKAGE_BUILD_DIR X11DRIVE
 set -euo pipefail
 cd "$(dirname "$0")/.."
-x11drive=${1:-build/tools/x11drive}
-mapfile -t debs < <(scripts/deb.sh build-deb)
+build=${1:-build-package}
+x11drive=${2:-build/tools/x11drive}
+mapfile -t debs < <(scripts/build-debian-packages.sh "$build")
 program=$(printf '%s\n' "${debs[@]}" | grep '/project1_')
 dev=$(printf '%s\n' "${debs[@]}" | grep '/libsdlframe-dev_')
 work=$(mktemp -d)

@@ -3,7 +3,7 @@
 # and runs it on a private virtual X server.
 set -euo pipefail
 build_dir=${1:-build-sanitize}
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSDLFRAME_SANITIZE=ON >/dev/null
+scripts/configure.sh sanitize "$build_dir"
 cmake --build "$build_dir"
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer.supp:print_suppressions=0"

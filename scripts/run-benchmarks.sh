@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # make bench: a Release build; instructions per drawing call counted by callgrind, then every
 # timed comparison on a private virtual X server large enough for 3840 x 2160 surfaces.
-#   scripts/bench.sh BUILD_DIR REPORT_DIR
+#   scripts/run-benchmarks.sh BUILD_DIR REPORT_DIR
 set -euo pipefail
 build=${1:-build-release}
 report=${2:-build/bench}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSDLFRAME_BUILD_TESTS=OFF -DSDLFRAME_BUILD_BENCH=ON >/dev/null
+scripts/configure.sh release "$build"
 cmake --build "$build"
 mkdir -p "$report"
 rm -rf "$report/callgrind"
