@@ -1,7 +1,5 @@
 #include "measure.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <SDL.h>
 
 #include <algorithm>
@@ -17,19 +15,6 @@ double Percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
   return values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5))];
-}
-
-void Pump(int milliseconds) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-bool WaitFor(const std::function<bool()>& condition) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return condition();
 }
 
 void FinishRendering(SDL_Renderer* renderer) {

@@ -15,6 +15,7 @@
 #include "binding/sdl_image.h"
 #include "frame/sdl_frame.h"
 #include "measure.h"
+#include "message_loop.h"
 #include "toolkit/window_system.h"
 
 namespace {
@@ -60,7 +61,8 @@ ScaleRow measure(const std::string& picture, int width, int height, const std::s
   qt.setWindowFlag(Qt::FramelessWindowHint);
   qt.resize(width, height);
   qt.show();
-  WaitFor([&] { return software.frame->Available() && opengl.frame->Available() && qt.isVisible(); });
+  msgloop::WaitUntil([&] { return software.frame->Available() && opengl.frame->Available() && qt.isVisible(); },
+                     std::chrono::seconds(10));
 
   // The picture as Project1 loads it, on each frame; and as SDL_image loads it, for raw SDL 2 on
   // the software frame's window.

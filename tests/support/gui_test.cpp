@@ -3,7 +3,6 @@
 #include "toolkit/controls.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -18,22 +17,6 @@ std::vector<std::string>& Reports() {
 
 void InstallRecordingReport(tk::TApplication& application) {
   application.SetReport([](const std::string& title, const std::string& text) { Reports().push_back(title + "|" + text); });
-}
-
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > timeout.count()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
-void ProcessEventsFor(std::chrono::milliseconds duration) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < duration.count()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "message_loop.h"
 #include "support/keep_gl_loaded.h"
 #include "toolkit/application.h"
 
@@ -17,10 +18,8 @@ namespace testsupport {
 std::vector<std::string>& Reports();
 void InstallRecordingReport(tk::TApplication& application);
 
-// Runs the message loop until `condition` holds or `timeout` passes; returns the condition.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5));
-// Runs the message loop for `duration`.
-void ProcessEventsFor(std::chrono::milliseconds duration);
+using msgloop::WaitUntil;
+inline void ProcessEventsFor(std::chrono::milliseconds duration) { msgloop::RunFor(duration); }
 
 // Waits until the X server has answered every request SDL's connection has sent, so that
 // X errors caused so far have arrived.

@@ -3,7 +3,6 @@
 // and prints what it found, a line each:
 //   class / Framerate / Active / RendererType / Anchors / Available / shown RRGGBB / followed W x H
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMetaEnum>
 #include <QMetaProperty>
@@ -12,19 +11,9 @@
 
 #include <cstdio>
 
+#include "message_loop.h"
 #include "support/keep_gl_loaded.h"
 #include "x11_probe.h"
-
-namespace {
-
-bool waitFor(const std::function<bool()>& condition) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return condition();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;  // ui_loader_probe PLUGIN_FOLDER FORM.ui
@@ -51,15 +40,15 @@ int main(int argc, char** argv) {
   std::printf("Framerate %d\nActive %d\n", frame->property("Framerate").toInt(), frame->property("Active").toBool());
   std::printf("RendererType %s\nAnchors %s\n", enumText("RendererType").constData(), enumText("Anchors").constData());
   form->show();
-  std::printf("Available %d\n", waitFor([&] { return frame->property("Available").toBool(); }));
+  std::printf("Available %d\n", msgloop::WaitUntil([&] { return frame->property("Available").toBool(); }, std::chrono::seconds(10)));
 
   QMetaObject::invokeMethod(frame, "Clear");
   xprobe::Display display;
   unsigned shown = 0xffffff;
-  waitFor([&] { return (shown = display.Grab(frame->winId()).pixel(80, 60) & 0xffffffu) == 0; });
+  msgloop::WaitUntil([&] { return (shown = display.Grab(frame->winId()).pixel(80, 60) & 0xffffffu) == 0; }, std::chrono::seconds(10));
   std::printf("shown %06x\n", shown);
   form->resize(340, 240);  // anchored on all sides: the frame grows with the form
-  waitFor([&] { return frame->width() == 200; });
+  msgloop::WaitUntil([&] { return frame->width() == 200; }, std::chrono::seconds(10));
   std::printf("followed %d x %d\n", frame->width(), frame->height());
   delete form;
   return 0;

@@ -1,0 +1,14 @@
+#include "options.h"
+
+BenchOptions BenchOptions::Parse(int argc, char** argv) {
+  BenchOptions options;
+  if (argc > 1 && argv[1][0] != '-') options.folder = argv[1];
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--instructions") options.instructionsOnly = true;
+    if (arg == "--instructions-from" && i + 1 < argc) options.instructionsFrom = argv[i + 1];
+    if (arg == "--scale-only") options.scaleOnly = true;
+    if (arg == "--drawing-only") options.drawingOnly = true;
+  }
+  return options;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// What one run of the benchmark program does, from its command line:
+//   sdlframe_bench REPORT_FOLDER [--instructions | --instructions-from DUMPS] [--scale-only | --drawing-only]
+//                  [Google Benchmark flags]
+#include <string>
+
+struct BenchOptions {
+  std::string folder = "bench";     // where the report, the chart and the test pictures go
+  bool instructionsOnly = false;    // only the counted calls, for a run under callgrind
+  std::string instructionsFrom;     // callgrind's dumps of such a run, for the report
+  bool scaleOnly = false;           // only the full redraws at scale
+  bool drawingOnly = false;         // only the per-call comparison
+
+  static BenchOptions Parse(int argc, char** argv);
+};
