@@ -1,7 +1,8 @@
 #pragma once
-// Everything that depends on the window system lives here: the frame hands X11 windows to SDL,
-// so the toolkit runs Qt on X11 (on a Wayland desktop, through XWayland), and the layers above
-// ask only whether native windows are X11 windows.
+// The toolkit's side of the window system: the frame hands X11 windows to SDL, so the toolkit
+// runs Qt on X11 (on a Wayland desktop, through XWayland), and the layers above ask only whether
+// native windows are X11 windows. The SDL side, the X11 work on SDL's own connection for windows
+// SDL did not create, is src/binding/foreign_window_x11.*.
 #include <string>
 
 namespace tk {
