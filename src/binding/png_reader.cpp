@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csetjmp>
 #include <cstdio>
@@ -50,6 +51,7 @@ TPictureFailure because(TPictureReason reason) { return {.reason = reason}; }
 struct Decoding {
   TByteSource* bytes = nullptr;
   std::uint64_t at = 0;
+  std::uint64_t chunkEnd = sizeof PngSignature;  // where the chunk being read ends, and the next starts
   const std::atomic<bool>* cancel = nullptr;
   TPngLayout approved;
   png_uint_32 width = 0, height = 0;
@@ -64,19 +66,45 @@ Decoding& decodingOf(png_structp png) { return *static_cast<Decoding*>(png_get_e
   png_longjmp(png, 1);
 }
 
+// libpng is shown the file without the chunks it would skip: every ancillary chunk but tRNS
+// (text, sPLT, eXIf, iCCP, unknown ones). It would discard them anyway; passing them over here
+// costs nothing, where libpng would read them through, a kilobyte and a checksum at a time.
+bool skipped(const std::uint8_t* type) { return (type[0] & 0x20) != 0 && std::memcmp(type, "tRNS", 4) != 0; }
+
+// Reads the next `count` bytes of what libpng is shown; false when the file ends early.
+bool readShown(Decoding& decoding, std::uint8_t* into, std::size_t count) {
+  while (count > 0) {
+    if (decoding.at == decoding.chunkEnd) {
+      std::uint8_t header[8];
+      if (!decoding.bytes->Read(decoding.at, header)) return false;
+      const std::uint64_t next = decoding.at + 12 + bigEndian(header);
+      if (skipped(header + 4)) {
+        decoding.at = decoding.chunkEnd = next;
+        continue;
+      }
+      decoding.chunkEnd = next;
+    }
+    const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, decoding.chunkEnd - decoding.at));
+    if (!decoding.bytes->Read(decoding.at, {into, piece})) return false;
+    into += piece;
+    count -= piece;
+    decoding.at += piece;
+  }
+  return true;
+}
+
 void readBytes(png_structp png, png_bytep into, png_size_t count) {
   Decoding& decoding = decodingOf(png);
   if (cancelled(decoding.cancel)) fail(png, TPictureReason::Cancelled);
   bool read = false;
   bool outOfMemory = false;
   try {
-    read = decoding.bytes->Read(decoding.at, {into, count});
+    read = readShown(decoding, into, count);
   } catch (...) {
     outOfMemory = true;  // the jump waits until the exception is finished
   }
   if (outOfMemory) fail(png, TPictureReason::NoMemoryForDecoding);
   if (!read) png_error(png, "the file ends early");
-  decoding.at += count;
 }
 
 // libpng's and zlib's words for running out of memory vary ("Out of memory", "insufficient
@@ -223,8 +251,8 @@ TPictureResult<TOwnedSurface> DecodePng(TByteSource& bytes, const TPngLayout& ap
   png_set_read_fn(png, &decoding, readBytes);
   png_set_user_limits(png, LargestSide, LargestSide);
   png_set_chunk_malloc_max(png, LargestAncillaryChunk);
-  // Only what is drawn is read: every chunk but IHDR, PLTE, tRNS, IDAT and IEND is skipped in
-  // pieces of a kilobyte (never inflated, never held), and no more than a few kept if one were.
+  // Only what is drawn is read (see `skipped`); should libpng meet another chunk all the same, it
+  // skips it in pieces of a kilobyte (never inflated, never held), and keeps no more than a few.
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_set_chunk_cache_max(png, 16);
 
