@@ -14,7 +14,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
   -DSDLFRAME_BUILD_APP=OFF -DSDLFRAME_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target "${targets[@]}"
 
-seeds=()
+seeds=(tests/fuzz/seeds)
 for folder in ../shared/testdata/pngsuite ../shared/testdata/png-damaged ../shared/testdata/hostile; do
   [[ -d "$folder" ]] && seeds+=("$folder")
 done
