@@ -13,7 +13,7 @@ targets=(fuzz_png_chunks fuzz_png_decode fuzz_loader)
 scripts/configure.sh fuzz "$build"
 cmake --build "$build" --target "${targets[@]}"
 
-seeds=()
+seeds=(tests/fuzz/seeds)
 for folder in ../shared/testdata/pngsuite ../shared/testdata/png-damaged ../shared/testdata/hostile; do
   [[ -d "$folder" ]] && seeds+=("$folder")
 done

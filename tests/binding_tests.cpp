@@ -244,6 +244,66 @@ TEST(ImageLoader, RunningOutOfMemoryIsReportedWithEverythingFreed) {
   rmdir(folder);
 }
 
+// libpng's and zlib's own allocations failing are reported as memory, whatever words they use
+// ("Out of memory" from libpng, "insufficient memory" from zlib), not as a damaged file.
+class FailingAllocations {
+ public:
+  explicit FailingAllocations(bool (*fails)(std::size_t)) {
+    failsFor = fails;
+    SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, std::free);
+  }
+  ~FailingAllocations() { SDL_SetMemoryFunctions(std::malloc, std::calloc, std::realloc, std::free); }
+
+ private:
+  static inline bool (*failsFor)(std::size_t) = nullptr;
+  static void* Malloc(std::size_t size) { return failsFor(size) ? nullptr : std::malloc(size); }
+  static void* Calloc(std::size_t count, std::size_t size) { return failsFor(count * size) ? nullptr : std::calloc(count, size); }
+  static void* Realloc(void* block, std::size_t size) { return failsFor(size) ? nullptr : std::realloc(block, size); }
+};
+
+TEST(ImageLoader, TheDecodersOwnMemoryFailuresAreReportedAsMemory) {
+  char folder[] = "/tmp/loaderXXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  struct Case {
+    const char* what;
+    testsupport::PngSpec picture;
+    bool (*fails)(std::size_t);
+  };
+  const Case cases[] = {
+      {"libpng's rows", {.width = 6'000'000, .height = 1, .bitDepth = 8}, [](std::size_t size) { return size > (16u << 20); }},
+      {"zlib's window", {.width = 100, .height = 100, .bitDepth = 8}, [](std::size_t size) { return size == 32768; }},
+  };
+  for (const Case& c : cases) {
+    const std::string path = testsupport::WritePng(std::string(folder) + "/picture.png", c.picture);
+    {
+      const FailingAllocations failing(c.fails);
+      const sdl::TLoadedPicture picture = sdl::LoadPicture(path.c_str());
+      EXPECT_EQ(picture.surface, nullptr) << c.what;
+      EXPECT_EQ(picture.error, "not enough memory for decoding the PNG file") << c.what;
+    }
+    EXPECT_NE(sdl::LoadPicture(path.c_str()).surface, nullptr) << c.what << ": with memory, it loads";
+    std::remove(path.c_str());
+  }
+  rmdir(folder);
+}
+
+// A picture past libpng's own limit of 2^24 pixels a side is too large, said as the budget says
+// it, not damaged; one at the limit loads.
+TEST(ImageLoader, APicturePastTheDecodersSideLimitIsTooLarge) {
+  char folder[] = "/tmp/loaderXXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string wide = testsupport::WritePng(std::string(folder) + "/wide.png", {.width = 16'777'217, .height = 1});
+  EXPECT_EQ(sdl::LoadPicture(wide.c_str()).error,
+            "the picture is 16777217 x 1 pixels; the largest this program draws is 16777216 x 16777216");
+  const std::string widest = testsupport::WritePng(std::string(folder) + "/widest.png", {.width = 16'777'216, .height = 1});
+  const sdl::TLoadedPicture loaded = sdl::LoadPicture(widest.c_str());
+  ASSERT_NE(loaded.surface, nullptr) << loaded.error;
+  EXPECT_EQ(loaded.surface->w, 16'777'216);
+  std::remove(wide.c_str());
+  std::remove(widest.c_str());
+  rmdir(folder);
+}
+
 TEST(ImageLoader, InACappedAddressSpaceALoadIsRefusedNotFatal) {
 #ifdef SDLFRAME_SANITIZE
   GTEST_SKIP() << "the sanitizers reserve more address space than any cap allows";

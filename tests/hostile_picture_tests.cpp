@@ -3,9 +3,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <fcntl.h>
 #include <fstream>
+#include <thread>
 
+#include "binding/picture_hook.h"
+#include "support/hostile_png_files.h"
 #include "support/main_form_fixture.h"
 #include "support/pictures.h"
 #include "support/png_files.h"
@@ -32,6 +41,23 @@ class HostilePictureTest : public testsupport::MainFormTest {
   // parenthesis), checking that nothing was added
   // and that the peak memory grew by less than 64 MiB.
   std::string Refusal(const std::string& path) {
+    const int textures = frame->Textures().Count();
+    Measured(path, "refused");
+    EXPECT_EQ(frame->Textures().Count(), textures) << path;
+    EXPECT_EQ(Reports().size(), 1u) << path;
+    return Reports().empty() ? "" : Reports()[0];
+  }
+  // Chooses the file through the button and checks that its one black pixel covers the frame,
+  // with nothing reported and the peak memory grown by less than 64 MiB.
+  void ExpectDrawn(const std::string& path) {
+    frame->FillColor({0, 255, 0, 0}, 255);
+    const int textures = frame->Textures().Count();
+    Measured(path, "drawn");
+    EXPECT_TRUE(Reports().empty()) << path << ": " << Reports().front();
+    EXPECT_EQ(frame->Textures().Count(), textures + 1) << path;
+    EXPECT_EQ(FrameAt(0.5, 0.5), 0u) << path;
+  }
+  void Measured(const std::string& path, const char* outcome) {
     Reports().clear();
     ResetPeak();
     const long before = PeakKiB();
@@ -40,11 +66,8 @@ class HostilePictureTest : public testsupport::MainFormTest {
     Press(path);
     const long grown = PeakKiB() - before;
     EXPECT_LT(grown, 64 * 1024) << path << ": peak memory grew by " << grown << " KiB";
-    EXPECT_EQ(frame->Textures().Count(), 0) << path;
-    EXPECT_EQ(Reports().size(), 1u) << path;
-    std::printf("  %s: refused after %lld ms, peak memory +%ld KiB\n", QFileInfo(QString::fromStdString(path)).fileName().toUtf8().constData(),
-                static_cast<long long>(clock.elapsed()), grown);
-    return Reports().empty() ? "" : Reports()[0];
+    std::printf("  %s: %s after %lld ms, peak memory +%ld KiB\n", QFileInfo(QString::fromStdString(path)).fileName().toUtf8().constData(),
+                outcome, static_cast<long long>(clock.elapsed()), grown);
   }
   testsupport::PictureFolder pictures;
 };
@@ -91,6 +114,69 @@ TEST_F(HostilePictureTest, AHugeButValidPictureIsRefusedAsTooLargeNotDamaged) {
   const std::string path = WritePng(pictures.Path("valid 30000 x 30000.png"), {.width = 30000, .height = 30000});
   EXPECT_EQ(Refusal(path), "hostile_picture_tests|Cannot load valid 30000 x 30000.png: the picture is 30000 x 30000 pixels; "
                            "the largest this program draws has 268435456 pixels (16384 x 16384)");
+}
+
+// Files that pass the chunk walk and the pixel budget and attack the decoder with what is not
+// pixels: the text and palette suggestions are skipped unread, so the picture draws at once in
+// little memory; the empty data chunks are refused by their number.
+TEST_F(HostilePictureTest, ChunksThatAreNotPixelsCostNeitherTimeNorMemory) {
+  namespace hostile = testsupport::hostile;
+  ExpectDrawn(hostile::ManyCompressedTexts(pictures.Path("998 zTXt.png"), 998, 8388000));
+  ExpectDrawn(hostile::OneBigText(pictures.Path("700 MB tEXt.png"), 700'000'000));
+  ExpectDrawn(hostile::OneBigPaletteSuggestion(pictures.Path("300 MB sPLT.png"), 300'000'000));
+  EXPECT_EQ(Refusal(hostile::ManyEmptyDataChunks(pictures.Path("empty IDAT.png"), 25'000'000)),
+            "hostile_picture_tests|Cannot load empty IDAT.png: PNG file is damaged: it has more than 1024 empty IDAT chunks.");
+  // Chunks that are not empty but hold a few bytes each: as many as a real file of this
+  // picture and size could have, and no more.
+  std::string text;
+  {
+    hostile::PictureFile file(pictures.Path("many tEXt.png"));
+    const std::string chunk = hostile::Chunk("tEXt", std::string("a\0b", 3));
+    for (int i = 0; i < 20000; ++i) file.Out() << chunk;
+    text = file.Finish();
+  }
+  EXPECT_EQ(Refusal(text), "hostile_picture_tests|Cannot load many tEXt.png: PNG file is damaged: it has more than 4171 chunks, "
+                           "more than a picture of 1 x 1 pixels in 300067 bytes is ever written in.");
+}
+
+// A file rewritten in place after its check, to declare a picture far past the budget: its
+// header is compared with the one checked, and nothing is allocated for it.
+TEST_F(HostilePictureTest, AFileThatChangesBetweenTheCheckAndTheDecodeIsRefused) {
+  const std::string path = WritePng(pictures.Path("changing.png"), {.width = 4, .height = 4});
+  sdl::seam::SetBetweenCheckAndDecode([](const char* file) {
+    WritePng(file, {.width = 16384, .height = 60000, .bitDepth = 8, .colourType = 6, .rowsWritten = 1});
+  });
+  const std::string report = Refusal(path);
+  sdl::seam::SetBetweenCheckAndDecode(nullptr);
+  EXPECT_EQ(report, "hostile_picture_tests|Cannot load changing.png: the file changed while it was being read.");
+}
+
+// A writer waiting on a pipe goes on waiting: the loader refuses the pipe without opening it.
+TEST_F(HostilePictureTest, APipeWithAWaitingWriterIsRefusedWithoutReleasingIt) {
+  const std::string pipe = pictures.Path("waiting.png");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  QProcess writer;
+  writer.start("sh", {"-c", QString("printf first > '%1'").arg(QString::fromStdString(pipe))});
+  ASSERT_TRUE(writer.waitForStarted());
+  // The shell is blocked opening the pipe for writing.
+  const std::string syscall = "/proc/" + std::to_string(writer.processId()) + "/syscall";
+  ASSERT_TRUE(testsupport::WaitUntil([&] {
+    std::ifstream in(syscall);
+    long number = -1;
+    return (in >> number) && number == SYS_openat;
+  }));
+  EXPECT_EQ(Refusal(pipe), "hostile_picture_tests|Cannot load waiting.png: Couldn't read " + pipe +
+                               ": not a regular file (a device, pipe or socket)");
+  // Had the loader opened and closed the pipe, the writer would have been released and killed
+  // by the broken pipe; still waiting, it writes to the first reader.
+  const int reader = ::open(pipe.c_str(), O_RDONLY);
+  ASSERT_GE(reader, 0);
+  char got[16] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 5);
+  EXPECT_STREQ(got, "first");
+  ::close(reader);
+  EXPECT_TRUE(writer.waitForFinished());
+  EXPECT_EQ(writer.exitCode(), 0);
 }
 
 TEST_F(HostilePictureTest, DevicesAndPipesAreRefusedAtOnce) {

@@ -14,28 +14,40 @@ bool TMemorySource::Read(std::uint64_t at, std::span<std::uint8_t> into) {
   return true;
 }
 
+TFileSource::TFileSource(int fd, std::uint64_t size)
+    : FFd(fd), FSize(size), FBuffer(std::make_unique_for_overwrite<std::uint8_t[]>(PieceSize)) {}
+
+bool TFileSource::ReadDirect(std::uint64_t at, std::span<std::uint8_t> into) const {
+  while (!into.empty()) {
+    const std::size_t piece = std::min(into.size(), PieceSize);
+    const ssize_t got = ::pread(FFd, into.data(), piece, static_cast<off_t>(at));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    into = into.subspan(static_cast<std::size_t>(got));
+    at += static_cast<std::uint64_t>(got);
+  }
+  return true;
+}
+
 bool TFileSource::Read(std::uint64_t at, std::span<std::uint8_t> into) {
   if (at > FSize || into.size() > FSize - at) return false;
   while (!into.empty()) {
-    if (at < FBufferAt || at >= FBufferAt + FBuffer.size()) {
-      // Refill from `at`: a read of the next buffer's worth, or of a large request at once.
-      FBuffer.resize(std::max<std::size_t>(BufferSize, into.size() < BufferSize ? 0 : into.size()));
-      std::size_t filled = 0;
-      while (filled < FBuffer.size()) {
-        const ssize_t got = ::pread(FFd, FBuffer.data() + filled, FBuffer.size() - filled, static_cast<off_t>(at + filled));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        filled += static_cast<std::size_t>(got);
-      }
-      FBuffer.resize(filled);
+    if (at >= FBufferAt && at < FBufferAt + FBuffered) {
+      const std::size_t offset = static_cast<std::size_t>(at - FBufferAt);
+      const std::size_t count = std::min(into.size(), FBuffered - offset);
+      std::memcpy(into.data(), FBuffer.get() + offset, count);
+      into = into.subspan(count);
+      at += count;
+    } else if (into.size() >= PieceSize) {
+      return ReadDirect(at, into);
+    } else {
+      // The next piece from `at`, or what is left of the file.
+      const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(PieceSize, FSize - at));
+      FBuffered = 0;
+      if (!ReadDirect(at, {FBuffer.get(), piece})) return false;
       FBufferAt = at;
-      if (filled == 0) return false;
+      FBuffered = piece;
     }
-    const std::size_t offset = static_cast<std::size_t>(at - FBufferAt);
-    const std::size_t count = std::min(into.size(), FBuffer.size() - offset);
-    std::memcpy(into.data(), FBuffer.data() + offset, count);
-    into = into.subspan(count);
-    at += count;
   }
   return true;
 }

@@ -2,8 +2,8 @@
 // Bytes read by position, from memory or from an open file, so that a picture file is checked
 // and decoded without ever being held whole in memory.
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 namespace sdl {
 
@@ -13,6 +13,8 @@ class TByteSource {
   virtual std::uint64_t Size() const = 0;
   // Fills `into` with the bytes from `at` on; false when they are not all there or unreadable.
   virtual bool Read(std::uint64_t at, std::span<std::uint8_t> into) = 0;
+  // Forgets what was read before, so that the next reads see the bytes as they are now.
+  virtual void Forget() {}
 };
 
 class TMemorySource final : public TByteSource {
@@ -25,19 +27,25 @@ class TMemorySource final : public TByteSource {
   std::span<const std::uint8_t> FBytes;
 };
 
-// A regular file of known size, read through a buffer so that sequential small reads cost no
-// system call each. The descriptor stays the caller's.
+// A regular file of known size, read through a buffer of one piece so that sequential small
+// reads cost no system call each. The buffer never grows: a read larger than a piece goes
+// straight into the caller's memory, a piece at a time. The descriptor stays the caller's.
 class TFileSource final : public TByteSource {
  public:
-  TFileSource(int fd, std::uint64_t size) : FFd(fd), FSize(size) {}
+  static constexpr std::size_t PieceSize = 1 << 16;
+  TFileSource(int fd, std::uint64_t size);
   std::uint64_t Size() const override { return FSize; }
   bool Read(std::uint64_t at, std::span<std::uint8_t> into) override;
+  void Forget() override { FBuffered = 0; }
 
  private:
-  static constexpr std::size_t BufferSize = 1 << 16;
+  // Fills `into` from `at` with as many system calls as it takes; false if the file ends first.
+  bool ReadDirect(std::uint64_t at, std::span<std::uint8_t> into) const;
+
   int FFd;
   std::uint64_t FSize;
-  std::vector<std::uint8_t> FBuffer;
+  std::unique_ptr<std::uint8_t[]> FBuffer;
+  std::size_t FBuffered = 0;  // bytes of the file from FBufferAt on
   std::uint64_t FBufferAt = 0;
 };
 

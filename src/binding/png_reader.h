@@ -8,16 +8,21 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <optional>
-#include <string>
+#include <memory>
 
 #include "byte_source.h"
+#include "picture_failure.h"
 
 struct SDL_Surface;
 
 namespace sdl {
 
 inline constexpr std::uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* surface) const;
+};
+using TOwnedSurface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // What the chunk check learns of a PNG file.
 struct TPngLayout {
@@ -32,19 +37,21 @@ struct TPngLayout {
   std::uint64_t LeastPixelBytes() const;
 };
 
-// Why the bytes, which start with the PNG signature, are not a whole PNG file: every chunk must
-// lie inside them, the first is IHDR and the last IEND. None when they are whole; `layout` then
-// holds what the header declares.
-std::optional<std::string> CheckPngChunks(TByteSource& bytes, TPngLayout& layout);
+// The layout of the bytes, which start with the PNG signature, or why they are not a whole PNG
+// file: every chunk must lie inside them, the first is IHDR and the last IEND, and there are no
+// more chunks than a real file of this picture and size has. Stops when `cancel` is set.
+TPictureResult<TPngLayout> CheckPngChunks(TByteSource& bytes, const std::atomic<bool>* cancel = nullptr);
 
 // Lets a caller follow a long decode and stop it.
 struct TDecodeControl {
-  const std::atomic<bool>* cancel = nullptr;             // when set, the decoder stops at its next row
+  const std::atomic<bool>* cancel = nullptr;  // when set, the check and the decoder stop at their next read or row
   std::function<void(std::uint64_t done, std::uint64_t total)> progress;  // rows decoded so far
 };
 
-// Decodes a whole PNG file into a new surface; none with the reason in `error` on failure.
-// Running out of memory is reported as "not enough memory for ...", everything freed.
-SDL_Surface* DecodePng(TByteSource& bytes, std::string& error, const TDecodeControl& control = {});
+// Decodes a whole PNG file, whose chunks were checked to have the layout `approved`, into a
+// new surface. A header that differs from `approved` is refused as a changed file. Only the
+// chunks the picture needs are read whole (IHDR, PLTE, tRNS, IDAT); every other chunk is skipped
+// in small pieces. Running out of memory is reported as such, everything freed.
+TPictureResult<TOwnedSurface> DecodePng(TByteSource& bytes, const TPngLayout& approved, const TDecodeControl& control = {});
 
 }  // namespace sdl

@@ -7,19 +7,26 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <new>
 
+#include "picture_hook.h"
+
 namespace sdl {
+
+seam::TBetweenCheckAndDecode seam::detail::betweenCheckAndDecode = nullptr;
+void seam::SetBetweenCheckAndDecode(TBetweenCheckAndDecode hook) { detail::betweenCheckAndDecode = hook; }
+
 namespace {
 
 // Deflate makes at most about 1032 bytes of one.
 constexpr std::uint64_t LargestDeflateRatio = 1032;
+// libpng's limit for a side, which the decoder sets: a wider picture is too large, not damaged.
+constexpr std::uint64_t LargestSide = 0x1000000;
 
 // An open file descriptor, closed with the object.
 class OpenFile {
  public:
-  explicit OpenFile(const char* path) : FFd(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)) {}
+  OpenFile(const char* path, int flags) : FFd(::open(path, flags)) {}
   ~OpenFile() {
     if (FFd >= 0) ::close(FFd);
   }
@@ -31,46 +38,68 @@ class OpenFile {
   int FFd;
 };
 
-TLoadedPicture failure(std::string error) { return {nullptr, std::move(error)}; }
-
-TLoadedPicture decode(TByteSource& bytes, const TPictureBudget& budget, const TDecodeControl& control);
-
-TLoadedPicture load(const char* file, const TPictureBudget& budget, const TDecodeControl& control) {
-  if (!file) return failure("Parameter 'file' is invalid");
-  // Opened without waiting, so that a pipe with no writer cannot hold the loader up.
-  const OpenFile opened(file);
-  if (opened.Fd() < 0) return failure(std::string("Couldn't open ") + file + ": " + std::strerror(errno));
-  struct stat info {};
-  if (::fstat(opened.Fd(), &info) != 0) return failure(std::string("Couldn't read ") + file + ": " + std::strerror(errno));
-  if (S_ISDIR(info.st_mode)) return failure(std::string("Couldn't read ") + file + ": " + std::strerror(EISDIR));
-  if (!S_ISREG(info.st_mode))
-    return failure(std::string("Couldn't read ") + file + ": not a regular file (a device, pipe or socket)");
-  const auto size = static_cast<std::uint64_t>(info.st_size);
-  if (size == 0) return failure(std::string(file) + " is empty");
-
-  TFileSource bytes(opened.Fd(), size);
-  return decode(bytes, budget, control);
+TPictureFailure about(TPictureReason reason, const char* file, int error = 0) {
+  return {.reason = reason, .file = file, .error = error};
 }
 
-TLoadedPicture decode(TByteSource& bytes, const TPictureBudget& budget, const TDecodeControl& control) {
+TPictureResult<TOwnedSurface> decode(TByteSource& bytes, const TPictureBudget& budget, const TDecodeControl& control,
+                                     const char* file);
+
+TPictureResult<TOwnedSurface> load(const char* file, const TPictureBudget& budget, const TDecodeControl& control) {
+  if (!file) return TPictureFailure{.reason = TPictureReason::NoFile};
+  // What the path names is looked at before it is opened: opening a device can act on it
+  // (a serial line's signals), opening a pipe releases a writer waiting on it.
+  struct stat named {};
+  if (::stat(file, &named) != 0) return about(TPictureReason::CannotOpen, file, errno);
+  if (S_ISDIR(named.st_mode)) return about(TPictureReason::CannotRead, file, EISDIR);
+  if (!S_ISREG(named.st_mode)) return about(TPictureReason::NotRegular, file);
+  // A path that is not a link is opened without following one put there since; either way the
+  // file opened must be the one looked at. Opened without waiting, should a pipe be put there.
+  struct stat link {};
+  const bool isLink = ::lstat(file, &link) == 0 && S_ISLNK(link.st_mode);
+  const OpenFile opened(file, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (isLink ? 0 : O_NOFOLLOW));
+  if (opened.Fd() < 0) return about(TPictureReason::CannotOpen, file, errno);
+  struct stat info {};
+  if (::fstat(opened.Fd(), &info) != 0) return about(TPictureReason::CannotRead, file, errno);
+  if (info.st_dev != named.st_dev || info.st_ino != named.st_ino || !S_ISREG(info.st_mode))
+    return about(TPictureReason::Changed, file);
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  if (size == 0) return about(TPictureReason::Empty, file);
+
+  TFileSource bytes(opened.Fd(), size);
+  return decode(bytes, budget, control, file);
+}
+
+TPictureResult<TOwnedSurface> decode(TByteSource& bytes, const TPictureBudget& budget, const TDecodeControl& control,
+                                     const char* file) {
   const std::uint64_t size = bytes.Size();
   std::uint8_t signature[sizeof PngSignature] = {};
   if (size < sizeof signature || !bytes.Read(0, signature) || !std::equal(std::begin(signature), std::end(signature), PngSignature))
-    return failure("the file is not a PNG picture; this program reads PNG pictures only");
+    return TPictureFailure{.reason = TPictureReason::NotPng};
   if (size > budget.MaxFileBytes())
-    return failure("the file has " + std::to_string(size) + " bytes, more than any picture this program draws (" +
-                   std::to_string(budget.MaxFileBytes()) + " bytes)");
-  TPngLayout layout;
-  if (const auto damage = CheckPngChunks(bytes, layout)) return failure(*damage);
-  if (const auto refused = budget.Refuses(layout.width, layout.height)) return failure(*refused);
-  if (layout.imageDataBytes * LargestDeflateRatio < layout.LeastPixelBytes())
-    return failure("PNG file is damaged: its image data of " + std::to_string(layout.imageDataBytes) +
-                   " bytes cannot hold the " + std::to_string(layout.width) + " x " + std::to_string(layout.height) +
-                   " pixels its header declares");
-  std::string error;
-  TOwnedSurface surface(DecodePng(bytes, error, control));
-  if (!surface) return failure(std::move(error));
-  return {std::move(surface), {}};
+    return TPictureFailure{.reason = TPictureReason::FileTooLarge, .count = size, .limit = budget.MaxFileBytes()};
+  auto layout = CheckPngChunks(bytes, control.cancel);
+  if (!layout) return layout.Failure();
+  if (auto refused = budget.Check(layout->width, layout->height); !refused) return refused.Failure();
+  if (layout->imageDataBytes * LargestDeflateRatio < layout->LeastPixelBytes())
+    return TPictureFailure{.reason = TPictureReason::TooLittleData, .width = layout->width, .height = layout->height,
+                           .count = layout->imageDataBytes};
+  if (file && seam::detail::betweenCheckAndDecode) seam::detail::betweenCheckAndDecode(file);
+  bytes.Forget();  // the decode reads the file as it is now, and compares its header with this layout
+  return DecodePng(bytes, *layout, control);
+}
+
+TLoadedPicture loaded(TPictureResult<TOwnedSurface> result) {
+  if (!result) return {nullptr, Describe(result.Failure())};
+  return {std::move(*result), {}};
+}
+
+TLoadedPicture outOfMemory() {
+  try {
+    return {nullptr, Describe({.reason = TPictureReason::NoMemoryForLoading})};
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
 }
 
 }  // namespace
@@ -87,35 +116,40 @@ std::uint64_t TPictureBudget::MaxFileBytes() const {
   return raw + raw / 8192 + (std::uint64_t{64} << 20);
 }
 
-std::optional<std::string> TPictureBudget::Refuses(std::uint64_t width, std::uint64_t height) const {
-  const std::string size = "the picture is " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
-  if ((maxWidth && width > maxWidth) || (maxHeight && height > maxHeight))
-    return size + "; the largest this program draws is " + std::to_string(maxWidth) + " x " + std::to_string(maxHeight);
+TPictureResult<> TPictureBudget::Check(std::uint64_t width, std::uint64_t height) const {
+  const std::uint64_t widest = maxWidth ? std::min<std::uint64_t>(maxWidth, LargestSide) : LargestSide;
+  const std::uint64_t tallest = maxHeight ? std::min<std::uint64_t>(maxHeight, LargestSide) : LargestSide;
+  if (width > widest || height > tallest)
+    return TPictureFailure{.reason = TPictureReason::TooLarge, .width = width, .height = height, .limit = widest, .limitHeight = tallest};
   if (width * height > maxPixels)
-    return size + "; the largest this program draws has " + std::to_string(maxPixels) + " pixels (16384 x 16384)";
-  if (width == 0 || height == 0) return "PNG file is damaged: the picture is " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
-  return std::nullopt;
+    return TPictureFailure{.reason = TPictureReason::TooManyPixels, .width = width, .height = height, .limit = maxPixels};
+  if (width == 0 || height == 0) return TPictureFailure{.reason = TPictureReason::NoPixels, .width = width, .height = height};
+  return TPassed{};
+}
+
+std::optional<std::string> TPictureBudget::Refuses(std::uint64_t width, std::uint64_t height) const {
+  const auto checked = Check(width, height);
+  if (checked) return std::nullopt;
+  return Describe(checked.Failure());
 }
 
 TLoadedPicture LoadPicture(const char* file, const TPictureBudget& budget, const TDecodeControl& control) {
   try {
-    return load(file, budget, control);
+    return loaded(load(file, budget, control));
   } catch (const std::bad_alloc&) {
-    return failure("not enough memory for loading the picture");
+    return outOfMemory();
   }
 }
 
 TLoadedPicture LoadPicture(std::span<const std::uint8_t> bytes, const TPictureBudget& budget, const TDecodeControl& control) {
   try {
-    if (bytes.empty()) return failure("the file is empty");
+    if (bytes.empty()) return loaded(TPictureFailure{.reason = TPictureReason::Empty});
     TMemorySource source(bytes);
-    return decode(source, budget, control);
+    return loaded(decode(source, budget, control, nullptr));
   } catch (const std::bad_alloc&) {
-    return failure("not enough memory for loading the picture");
+    return outOfMemory();
   }
 }
-
-void SurfaceDeleter::operator()(PSdlSurface surface) const { ::SDL_FreeSurface(surface); }
 
 PSdlSurface IMG_Load(const char* file) {
   TLoadedPicture picture = LoadPicture(file);
@@ -129,8 +163,9 @@ void SDL_FreeSurface(PSdlSurface surface) { ::SDL_FreeSurface(surface); }
 
 std::optional<std::string> FindPngDamage(std::span<const std::uint8_t> bytes) {
   TMemorySource source(bytes);
-  TPngLayout layout;
-  return CheckPngChunks(source, layout);
+  const auto layout = CheckPngChunks(source);
+  if (layout) return std::nullopt;
+  return Describe(layout.Failure());
 }
 
 }  // namespace sdl

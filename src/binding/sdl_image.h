@@ -23,25 +23,25 @@ struct TPictureBudget {
   // The largest file such a picture can come in: its pixels at 16 bits a channel, stored
   // without compression, with room for the chunks around them.
   std::uint64_t MaxFileBytes() const;
-  // Why a picture of this size is refused; none when it is within the budget.
+  // Why a picture of this size is refused; none when it is within the budget. Neither side may
+  // exceed 2^24 pixels, the decoder's own limit.
   std::optional<std::string> Refuses(std::uint64_t width, std::uint64_t height) const;
+  TPictureResult<> Check(std::uint64_t width, std::uint64_t height) const;
 };
 
-struct SurfaceDeleter {
-  void operator()(PSdlSurface surface) const;
-};
-using TOwnedSurface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
+// A loaded picture as a caller sees it: the surface, or the user's text of why there is none.
 struct TLoadedPicture {
   TOwnedSurface surface;  // none on failure
   std::string error;      // why, when there is no surface
 };
 
-// Loads the PNG file at the UTF-8 path into a new surface. Only regular files are read, and
-// only as far as needed: the chunk layout is checked first (every chunk inside the file, up to
-// IEND), then the size the header declares against the budget and against what the compressed
-// data can hold, and only then are pixels allocated and decoded. Other formats are refused,
-// since their decoders allocate whatever their headers ask for. Safe to call from any thread.
+// Loads the PNG file at the UTF-8 path into a new surface. Only regular files are read (anything
+// else is refused before it is opened), and only as far as needed: the chunk layout is checked
+// first (every chunk inside the file, up to IEND, and no more chunks than a real file has), then
+// the size the header declares against the budget and against what the compressed data can
+// hold, and only then are pixels allocated and decoded, from the header that was checked. Other
+// formats are refused, since their decoders allocate whatever their headers ask for. Safe to
+// call from any thread; `control.cancel` stops it within a read.
 TLoadedPicture LoadPicture(const char* file, const TPictureBudget& budget = {}, const TDecodeControl& control = {});
 
 // The same for a PNG file held in memory.

@@ -48,8 +48,7 @@ void FixChecksums(std::vector<std::uint8_t>& bytes) {
 void PngChunks(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> bytes = AsPng(data, size);
   sdl::TMemorySource source(bytes);
-  sdl::TPngLayout layout;
-  if (!sdl::CheckPngChunks(source, layout)) (void)layout.LeastPixelBytes();
+  if (const auto layout = sdl::CheckPngChunks(source)) (void)layout->LeastPixelBytes();
 }
 
 void PngDecode(const std::uint8_t* data, std::size_t size) {

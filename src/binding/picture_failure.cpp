@@ -1,0 +1,52 @@
+#include "picture_failure.h"
+
+#include <cstring>
+
+namespace sdl {
+
+std::string Describe(const TPictureFailure& f) {
+  using std::to_string;
+  const std::string picture = "the picture is " + to_string(f.width) + " x " + to_string(f.height) + " pixels";
+  switch (f.reason) {
+    case TPictureReason::NoFile: return "Parameter 'file' is invalid";
+    case TPictureReason::CannotOpen: return "Couldn't open " + f.file + ": " + std::strerror(f.error);
+    case TPictureReason::CannotRead: return "Couldn't read " + f.file + ": " + std::strerror(f.error);
+    case TPictureReason::NotRegular: return "Couldn't read " + f.file + ": not a regular file (a device, pipe or socket)";
+    case TPictureReason::Empty: return f.file.empty() ? "the file is empty" : f.file + " is empty";
+    case TPictureReason::NotPng: return "the file is not a PNG picture; this program reads PNG pictures only";
+    case TPictureReason::FileTooLarge:
+      return "the file has " + to_string(f.count) + " bytes, more than any picture this program draws (" +
+             to_string(f.limit) + " bytes)";
+    case TPictureReason::EndsBeforeEnd: return "PNG file ends before its IEND chunk";
+    case TPictureReason::EndsInChunkHeader: return "PNG file ends inside a chunk header";
+    case TPictureReason::Unreadable: return "PNG file cannot be read";
+    case TPictureReason::ChunkPastEnd:
+      return "PNG chunk " + f.detail + " declares " + to_string(f.count) + " bytes but only " + to_string(f.limit) +
+             " remain in the file";
+    case TPictureReason::NoHeaderFirst: return "PNG file does not start with its IHDR chunk";
+    case TPictureReason::TooManyChunks:
+      return "PNG file is damaged: it has more than " + to_string(f.limit) + " chunks, more than a picture of " +
+             to_string(f.width) + " x " + to_string(f.height) + " pixels in " + to_string(f.count) + " bytes is ever written in";
+    case TPictureReason::TooManyEmptyChunks:
+      return "PNG file is damaged: it has more than " + to_string(f.limit) + " empty IDAT chunks";
+    case TPictureReason::TooLarge:
+      return picture + "; the largest this program draws is " + to_string(f.limit) + " x " + to_string(f.limitHeight);
+    case TPictureReason::TooManyPixels:
+      return picture + "; the largest this program draws has " + to_string(f.limit) + " pixels (16384 x 16384)";
+    case TPictureReason::NoPixels: return "PNG file is damaged: " + picture;
+    case TPictureReason::TooLittleData:
+      return "PNG file is damaged: its image data of " + to_string(f.count) + " bytes cannot hold the " +
+             to_string(f.width) + " x " + to_string(f.height) + " pixels its header declares";
+    case TPictureReason::Damaged: return "PNG file is damaged: " + f.detail;
+    case TPictureReason::Changed: return "the file changed while it was being read";
+    case TPictureReason::Cancelled: return "the load was cancelled";
+    case TPictureReason::NoMemoryForDecoder: return "not enough memory for the PNG decoder";
+    case TPictureReason::NoMemoryForDecoding: return "not enough memory for decoding the PNG file";
+    case TPictureReason::NoMemoryForPicture:
+      return "not enough memory for the picture of " + to_string(f.width) + " x " + to_string(f.height) + " pixels";
+    case TPictureReason::NoMemoryForLoading: return "not enough memory for loading the picture";
+  }
+  return "the picture cannot be loaded";
+}
+
+}  // namespace sdl
