@@ -1,13 +1,13 @@
 #include "picture_refusal.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <sys/stat.h>
 
-#include "../tests/support/hostile_png_files.h"
+#include "support/hostile_png_files.h"
 #include "binding/sdl_image.h"
+#include "measure.h"
 
 std::vector<RefusalRow> MeasurePictureRefusals(const std::string& tempFolder) {
   namespace hostile = testsupport::hostile;
@@ -30,8 +30,7 @@ std::vector<RefusalRow> MeasurePictureRefusals(const std::string& tempFolder) {
       times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
       row.outcome = picture.surface ? "drawn" : picture.error;
     }
-    std::nth_element(times.begin(), times.begin() + 2, times.end());
-    row.milliseconds = times[2];
+    row.milliseconds = Median(times);
     rows.push_back(std::move(row));
     std::remove(path.c_str());
   }

@@ -136,5 +136,14 @@ void WriteReport(const std::string& folder, const Report& report) {
   for (const MemoryRow& row : report.memory)
     out << "| " << row.name << " | " << fixed(row.measured, 1) << " " << row.unit << " | " << fixed(row.limit, 1) << " "
         << row.unit << " | " << (row.Met() ? "yes" : "**no**") << " |\n";
+  if (!report.refusals.empty()) {
+    out << "\n## Pictures that attack the decoder through what is not pixels\n\nEach 1 x 1 picture file, written "
+           "sparse; the time `LoadPicture` takes to finish with it (median of 5), loaded or refused.\n\n"
+        << "| file | size | time | outcome | target | met |\n| --- | ---: | ---: | --- | --- | --- |\n";
+    for (const RefusalRow& row : report.refusals)
+      out << "| " << row.file << " | " << fixed(static_cast<double>(row.bytes) / 1e6, 1) << " MB | "
+          << fixed(row.milliseconds, 1) << " ms | " << row.outcome << " | < 1000 ms | "
+          << (row.milliseconds < 1000 ? "yes" : "**no**") << " |\n";
+  }
   drawChart(folder + "/ratios.png", report.sections, report.scale, report.instructions);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The benchmark report: markdown tables with both sides and their ratio, the machine, and a bar
 // chart of the ratios.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,14 @@ struct TimerRow {
   bool Met() const;
 };
 
+// The loader on one file that attacks the decoder through what is not pixels.
+struct RefusalRow {
+  std::string file;         // the attack
+  std::uint64_t bytes = 0;  // the file's size
+  double milliseconds = 0;  // median time of sdl::LoadPicture on it
+  std::string outcome;      // "drawn" or the loader's reason
+};
+
 struct MemoryRow {
   std::string name;
   double measured = 0;
@@ -64,6 +73,7 @@ struct Report {
   std::vector<InstructionRow> instructions;
   std::vector<TimerRow> timer;
   std::vector<MemoryRow> memory;
+  std::vector<RefusalRow> refusals;
 };
 
 void WriteReport(const std::string& folder, const Report& report);

@@ -1,5 +1,6 @@
 // Benchmarks of TSdlFrame against raw SDL 2 on the same window, full redraws against Qt's raster
-// widget, its timer against the clock, its start-up against a bare window, and its memory use.
+// widget, its timer against the clock, its start-up against a bare window, its memory use, and
+// the picture loader on hostile files.
 // Writes report.md and ratios.png. Each section is a file of its own; this runs them in order.
 #include <QDir>
 
@@ -12,6 +13,7 @@
 #include "memory.h"
 #include "options.h"
 #include "picture_path.h"
+#include "picture_refusal.h"
 #include "report.h"
 #include "scale.h"
 #include "startup.h"
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
       report.sections.push_back(StartUp());
       report.timer = FrameTimer(surfaces.Software().frame);
       report.memory = Memory(small);
+      report.refusals = MeasurePictureRefusals(options.folder);
     }
     WriteReport(options.folder, report);
     std::printf("report: %s/report.md\n", options.folder.c_str());
