@@ -1,6 +1,9 @@
 // The frame's window, renderer and timer lifecycle on real windows.
 
+#include <algorithm>
+#include <map>
 #include <regex>
+#include <thread>
 
 #include "binding/sdl_13.h"
 #include "support/frame_fixture.h"
@@ -128,6 +131,40 @@ TEST_F(FrameTest, ATickWhileDestroyingDisablesTheTimerAndRaisesNothing) {
   ProcessEventsFor(60ms);
   EXPECT_EQ(count, before);
   EXPECT_FALSE(frame->TimerEnabled());
+}
+
+// A handler that holds the message loop delays every other frame's tick; afterwards that frame
+// goes on from the next slot of its schedule. Its timer is armed for one slot, so the late tick
+// comes once, and within the 50 ms after the busy handler returned at most five more slots begin:
+// a catch-up of the slots missed meanwhile, delivered back to back, would give more.
+TEST_F(FrameTest, AfterAnotherFramesLongHandlerTheTicksGoOnWithoutACatchUpBurst) {
+  using Clock = std::chrono::steady_clock;
+  TSdlFrame* busy = AddFrame(TSdlFrame::rtSoftware, 80, 60, 0);
+  TSdlFrame* steady = AddFrame(TSdlFrame::rtSoftware, 80, 60, 100);
+  // The busy frame holds the loop for less than two periods, for two to three, and for thirty.
+  const std::map<int, std::chrono::milliseconds> holds{{5, 15ms}, {15, 25ms}, {25, 300ms}};
+  std::vector<Clock::time_point> returned, steadyTicks;
+  int busyTicks = 0;
+  busy->OnTimer = [&](tk::TObject*) {
+    if (const auto hold = holds.find(++busyTicks); hold != holds.end()) {
+      std::this_thread::sleep_for(hold->second);
+      returned.push_back(Clock::now());
+    }
+  };
+  steady->OnTimer = [&](tk::TObject*) { steadyTicks.push_back(Clock::now()); };
+  for (TSdlFrame* frame : {busy, steady}) {
+    frame->SetFramerate(100);
+    frame->SetActive(true);
+  }
+  ASSERT_TRUE(WaitUntil([&] { return returned.size() == holds.size() && steadyTicks.back() > returned.back() + 60ms; },
+                        10s));
+  auto end = returned.begin();
+  for (const auto& [tick, hold] : holds) {
+    const auto within = std::count_if(steadyTicks.begin(), steadyTicks.end(),
+                                      [&](Clock::time_point at) { return at >= *end && at < *end + 50ms; });
+    EXPECT_LE(within, 6) << "ticks in the 50 ms after a handler held the loop for " << hold.count() << " ms";
+    ++end;
+  }
 }
 
 TEST_F(FrameTest, AFailedRendererCreationIsReportedAsADebugLineAndRetried) {

@@ -112,6 +112,24 @@ void Display::Resize(unsigned long window, int width, int height) {
   XSync(FDisplay, False);
 }
 
+unsigned long Display::Cover(const Geometry& area) {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = 0xff00ffu;
+  const Window root = DefaultRootWindow(FDisplay);
+  const Window cover = XCreateWindow(FDisplay, root, area.x, area.y, static_cast<unsigned>(area.width),
+                                     static_cast<unsigned>(area.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                     CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(FDisplay, cover);
+  XSync(FDisplay, False);
+  return cover;
+}
+
+void Display::Uncover(unsigned long cover) {
+  XDestroyWindow(FDisplay, cover);
+  XSync(FDisplay, False);
+}
+
 bool Display::CompositorRunning() {
   const Atom selection = XInternAtom(FDisplay, ("_NET_WM_CM_S" + std::to_string(DefaultScreen(FDisplay))).c_str(), False);
   return XGetSelectionOwner(FDisplay, selection) != None;

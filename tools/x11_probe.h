@@ -34,6 +34,10 @@ class Display {
   std::string Title(unsigned long window);
   // Resizes the window, as a user dragging its edge does.
   void Resize(unsigned long window, int width, int height);
+  // Maps a window of another program over an area of the screen (no window manager moves it)
+  // and waits until the server has drawn it; Uncover takes it away again, exposing what it covered.
+  unsigned long Cover(const Geometry& area);
+  void Uncover(unsigned long cover);
   // Whether a compositing manager runs on the display's screen.
   bool CompositorRunning();
   // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).

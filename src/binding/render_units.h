@@ -20,6 +20,10 @@ struct TRenderUnits {
 // covers every pixel of it.
 SDL_Rect ToPixels(const TRect& rect, const TRenderUnits& units);
 
+// The pixels a line between two points in units may touch, rounded outward: every pixel
+// DrawLineInUnits can change lies inside.
+SDL_Rect LineInPixels(int x1, int y1, int x2, int y2, const TRenderUnits& units);
+
 // Draws the line between two points given in units. A straight line covers the units it runs
 // through, each as many pixels wide as a unit; a slanted one is drawn by SDL at the units' scale.
 int DrawLineInUnits(SDL_Renderer* renderer, int x1, int y1, int x2, int y2, const TRenderUnits& units);

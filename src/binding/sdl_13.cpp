@@ -1,13 +1,15 @@
 #include "sdl_13.h"
 
 // Texture ids, the current renderer and the drawing calls. Drawing units, the software
-// renderer's blend cache and the X11 work on wrapped windows live in files of their own.
+// renderer's blend cache, the areas it presents and the X11 work on wrapped windows live in files
+// of their own.
 #include <SDL.h>
 
 #include <cstring>
 #include <unordered_map>
 
 #include "blend_cache.h"
+#include "dirty_areas.h"
 #include "foreign_window_x11.h"
 #include "render_units.h"
 #include "seam_hook.h"
@@ -39,6 +41,9 @@ struct Selection {
   TSdlWindowId window = 0;  // the window whose renderer is current
   bool pixels = true;       // its units are pixels
   Units units;
+  // What a software renderer has drawn since its last present; none on other renderers, which
+  // present whole frames.
+  TDirtyAreas* dirty = nullptr;
   // A renderer is current, its units are pixels and no call is armed to fail: every drawing
   // call goes straight to SDL.
   bool plain = false;
@@ -51,12 +56,15 @@ struct Layer {
   std::unordered_map<TSdlTextureID, TextureEntry> textures;
   TSdlTextureID lastId = 0;
   std::unordered_map<TSdlWindowId, Units> units;
+  std::unordered_map<SDL_Renderer*, TDirtyAreas> dirty;
 
   void Select(SDL_Renderer* renderer, TSdlWindowId window) {
     selected.renderer = renderer;
     selected.window = renderer ? window : 0;
     const auto found = units.find(selected.window);
     selected.units = found == units.end() ? Units{} : found->second;
+    const auto areas = dirty.find(renderer);
+    selected.dirty = areas == dirty.end() ? nullptr : &areas->second;
     selected.pixels = selected.units.Pixels();
     selected.Refresh();
   }
@@ -73,6 +81,7 @@ struct Layer {
   void ForgetRenderer(SDL_Renderer* renderer) {
     std::erase_if(textures, [renderer](const auto& entry) { return entry.second.owner == renderer; });
     if (selected.renderer == renderer) Select(nullptr, 0);
+    dirty.erase(renderer);
   }
 };
 
@@ -130,6 +139,17 @@ TSdlTextureID createTexture(std::uint32_t format, std::int32_t access, std::int3
 const SDL_Rect* asSdlRect(PSdlRect rect) {
   static_assert(sizeof(TRect) == sizeof(SDL_Rect));
   return reinterpret_cast<const SDL_Rect*>(rect);
+}
+
+// Notes an area in pixels the current renderer draws on; none: the whole target.
+void markDrawn(const SDL_Rect* area) {
+  if (TDirtyAreas* const dirty = selected.dirty) {
+    if (area) {
+      dirty->Add(*area);
+    } else {
+      dirty->AddWhole();
+    }
+  }
 }
 
 // `rect` for SDL: unchanged in pixel units, else converted into `converted`.
@@ -200,6 +220,8 @@ TSdlSize SDL_SyncWindowSize(TSdlWindowId window) {
     // what it holds once, so that its next drawing lands on buffers of the new size.
     SDL_Renderer* const renderer = ::SDL_GetRenderer(sdlWindow);
     if (renderer && (::SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_OPENGL)) ::SDL_RenderPresent(renderer);
+    // A software renderer draws on a new surface, of which nothing has been shown yet.
+    if (const auto areas = layer().dirty.find(renderer); areas != layer().dirty.end()) areas->second.AddWhole();
   }
   TSdlSize size;
   ::SDL_GetWindowSize(sdlWindow, &size.w, &size.h);
@@ -255,6 +277,8 @@ int SDL_CreateRenderer(TSdlWindowId window, int index, std::uint32_t flags) {
   const Uint32 sdlFlags = (flags & SDL_RENDERER_ACCELERATED) ? ::SDL_RENDERER_ACCELERATED : 0;
   SDL_Renderer* const renderer = ::SDL_CreateRenderer(sdlWindow, index, sdlFlags);
   if (!renderer) return -1;
+  SDL_RendererInfo info{};
+  if (::SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & ::SDL_RENDERER_SOFTWARE)) layer().dirty[renderer];
   // A new renderer is the current one, as if its window had been selected.
   layer().Select(renderer, window);
   return 0;
@@ -293,21 +317,34 @@ int SDL_SetRenderDrawColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::
 }
 
 int SDL_RenderDrawRect(PSdlRect rect) {
-  if (selected.plain) [[likely]]
+  if (selected.plain) [[likely]] {
+    markDrawn(asSdlRect(rect));
     return ::SDL_RenderFillRect(selected.renderer, asSdlRect(rect));
+  }
   if (ShouldFail(Call::RenderDrawRect)) return -1;
   SDL_Renderer* const renderer = currentRenderer();
   if (!renderer) return -1;
   SDL_Rect converted;
-  return ::SDL_RenderFillRect(renderer, inPixels(rect, converted));
+  const SDL_Rect* const area = inPixels(rect, converted);
+  markDrawn(area);
+  return ::SDL_RenderFillRect(renderer, area);
 }
 
 int SDL_RenderDrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  if (selected.plain) [[likely]]
+  if (selected.plain) [[likely]] {
+    if (selected.dirty) {
+      const SDL_Rect line = LineInPixels(x1, y1, x2, y2, {});
+      markDrawn(&line);
+    }
     return ::SDL_RenderDrawLine(selected.renderer, x1, y1, x2, y2);
+  }
   if (ShouldFail(Call::RenderDrawLine)) return -1;
   SDL_Renderer* const renderer = currentRenderer();
   if (!renderer) return -1;
+  if (selected.dirty) {
+    const SDL_Rect line = LineInPixels(x1, y1, x2, y2, selected.units);
+    markDrawn(&line);
+  }
   if (selected.pixels) [[likely]]
     return ::SDL_RenderDrawLine(renderer, x1, y1, x2, y2);
   return DrawLineInUnits(renderer, x1, y1, x2, y2, selected.units);
@@ -321,13 +358,35 @@ int SDL_RenderCopy(const TSdlTexture& texture, PSdlRect src, PSdlRect dst) {
   const auto found = textures.find(texture.FId);
   if (found == textures.end()) return ::SDL_SetError("Invalid texture");
   SDL_Rect converted;
-  return found->second.scaled.Copy(renderer, found->second.texture, asSdlRect(src), inPixels(dst, converted));
+  const SDL_Rect* const area = inPixels(dst, converted);
+  markDrawn(area);
+  return found->second.scaled.Copy(renderer, found->second.texture, asSdlRect(src), area);
 }
 
 void SDL_RenderPresent() {
-  if (selected.plain) [[likely]]
-    return ::SDL_RenderPresent(selected.renderer);
-  if (SDL_Renderer* const renderer = currentRenderer()) ::SDL_RenderPresent(renderer);
+  SDL_Renderer* const renderer = currentRenderer();
+  if (!renderer) return;
+  if (TDirtyAreas* const dirty = selected.dirty) {
+    dirty->Present(renderer);
+  } else {
+    ::SDL_RenderPresent(renderer);
+  }
+}
+
+void RenderPresentWhole() {
+  markDrawn(nullptr);
+  SDL_RenderPresent();
+}
+
+std::vector<TRect> LastPresentedAreas() {
+  if (!selected.renderer) return {};
+  if (!selected.dirty) {
+    const TSdlSize whole = RenderOutputSize();
+    return {TRect{0, 0, whole.w, whole.h}};
+  }
+  std::vector<TRect> areas;
+  for (const SDL_Rect& area : selected.dirty->LastPresented()) areas.push_back({area.x, area.y, area.w, area.h});
+  return areas;
 }
 
 int FindRenderDriver(const std::string& name) {

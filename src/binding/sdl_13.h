@@ -116,7 +116,15 @@ int SDL_RenderDrawRect(PSdlRect rect);
 int SDL_RenderDrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 // Copies the texture; rectangles are (x, y, w, h); none: whole texture, whole target.
 int SDL_RenderCopy(const TSdlTexture& texture, PSdlRect src, PSdlRect dst);
+// Shows what has been drawn since the last present. The software renderer sends only the areas
+// drawn on to the window (everything after drawing on the whole target or a new size); other
+// renderers show the whole frame.
 void SDL_RenderPresent();
+// Shows the whole target, as after the window was uncovered.
+void RenderPresentWhole();
+// What the current renderer's last present sent to its window, in pixels; one rectangle of the
+// whole target for renderers that always present whole frames.
+std::vector<TRect> LastPresentedAreas();
 
 // Index of the first render driver named exactly `name`, or -1.
 int FindRenderDriver(const std::string& name);

@@ -154,7 +154,9 @@ void TSdlFrame::Paint() {
     return;
   }
   if (sdl::SDL_SelectRenderer(FWindowID) == -1) InitRenderer();
-  sdl::SDL_RenderPresent();
+  // A paint comes when the window was uncovered, shown or resized: whatever of it the screen
+  // lost is shown again.
+  sdl::RenderPresentWhole();
 }
 
 // On a form being designed the frame has no SDL window: a plain box says what it will be.

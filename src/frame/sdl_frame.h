@@ -63,7 +63,8 @@ class TSdlFrame : public tk::TCustomControl {
   // Copies the texture; src and dst are (x, y, width, height), none meaning the whole texture
   // and the whole target. Needs a renderer created earlier. No present.
   void DrawTexture(sdl::TSdlTexture texture, sdl::PSdlRect src = nullptr, sdl::PSdlRect dst = nullptr);
-  // Presents what has been drawn.
+  // Presents what has been drawn. On the software renderer only the areas drawn on since the
+  // last present are sent to the screen (all of it after drawing on the whole frame).
   Q_INVOKABLE void Flip();
   // The largest texture the frame's renderer can hold, in pixels; 0 x 0 when it has no limit of
   // its own or the frame has no renderer.

@@ -88,6 +88,17 @@ void TCustomControl::WindowCreated() {
   Guarded([this] { CreateWnd(); });
 }
 
+// When the form moves to a screen of another pixel density, Qt gives the form's own window its
+// new size in pixels but leaves a child's native window as it was: the control catches up and
+// then goes the way of a resize, so that what draws on the window uses every pixel of it.
+void TCustomControl::FollowScreen() {
+  if (isWindow() || !HandleAllocated() || FDesigning) return;
+  const QWidget* const nativeParent = nativeParentWidget();
+  const QPoint at = nativeParent ? mapTo(nativeParent, QPoint(0, 0)) : pos();
+  if (PlaceNativeChild(static_cast<std::uintptr_t>(internalWinId()), QRect(at, size()), devicePixelRatioF()))
+    Guarded([this] { Resize(); });
+}
+
 void TCustomControl::DestroyHandle() {
   if (!HandleAllocated()) return;
   if (FHookedWindow) {
@@ -115,6 +126,9 @@ bool TCustomControl::event(QEvent* event) {
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
       if (FAlign != alNone) TArrangement::Arrange(parentWidget());
+      break;
+    case QEvent::ScreenChangeInternal:
+      FollowScreen();
       break;
     case QEvent::ParentAboutToChange:
       // Changing parent re-creates the native window: it is destroyed here and created

@@ -99,6 +99,7 @@ class TCustomControl : public QWidget {
 
  private:
   void WindowCreated();
+  void FollowScreen();
   void DestroyHandle();
   void JoinParent();
 

@@ -41,30 +41,29 @@ std::chrono::nanoseconds TTimer::Period() const {
 void TTimer::Update() {
   if (FEnabled && FInterval != 0 && FOnTimer) {
     FStart = std::chrono::steady_clock::now();
-    FTicks = 0;
+    FSlot = 1;
     ScheduleNext();
   } else {
     FTimer.stop();
   }
 }
 
-// Arms the timer for the next tick of the schedule: start + (ticks + 1) * period.
+// Arms the timer for the next slot of the schedule still ahead: start + slot * period. A tick
+// that came late (a long handler of another control, a modal loop) is followed by the next slot
+// in the schedule; the slots missed meanwhile are skipped, never fired back to back, so no control
+// gets a burst of ticks after someone else was busy.
 void TTimer::ScheduleNext() {
   using namespace std::chrono;
   const nanoseconds period = Period();
   const auto now = steady_clock::now();
-  auto due = FStart + period * (FTicks + 1);
-  if (now - due > period) {  // far behind (a long handler, a modal loop): no burst of catch-up ticks
-    FStart = now;
-    FTicks = 0;
-    due = now + period;
-  }
-  const auto wait = duration_cast<microseconds>(due - now).count();
-  FTimer.start(static_cast<int>(std::max<std::int64_t>(0, (wait + 500) / 1000)));
+  if (FStart + period * FSlot <= now) FSlot = (now - FStart) / period + 1;
+  // Rounded up to whole milliseconds, Qt's precision: a tick never comes before its slot.
+  const auto wait = duration_cast<microseconds>(FStart + period * FSlot - now).count();
+  FTimer.start(static_cast<int>((wait + 999) / 1000));
 }
 
 void TTimer::Tick() {
-  ++FTicks;
+  ++FSlot;
   ScheduleNext();
   Guarded([this] {
     // A copy: the handler may replace or detach itself.

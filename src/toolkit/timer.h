@@ -38,7 +38,7 @@ class TTimer : public QObject {
   std::chrono::nanoseconds FPeriod{0};
   TNotifyEvent FOnTimer;
   std::chrono::steady_clock::time_point FStart;
-  std::int64_t FTicks = 0;
+  std::int64_t FSlot = 1;  // the slot of the schedule the timer is armed for
 };
 
 }  // namespace tk

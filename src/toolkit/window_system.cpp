@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,27 @@ void SyncWindowSystem() {
     xcb_connection_t* const connection = x11->connection();
     free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
   }
+}
+
+bool PlaceNativeChild(std::uintptr_t window, const QRect& geometry, double ratio) {
+  auto* const x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || window == 0) return false;
+  xcb_connection_t* const connection = x11->connection();
+  const auto id = static_cast<xcb_window_t>(window);
+  // Rounded as Qt rounds a window's geometry in units to pixels.
+  const std::int32_t wanted[] = {qRound(geometry.x() * ratio), qRound(geometry.y() * ratio),
+                                 std::max(1, qRound(geometry.width() * ratio)), std::max(1, qRound(geometry.height() * ratio))};
+  xcb_get_geometry_reply_t* const now = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+  if (!now) return false;
+  const bool same = now->x == wanted[0] && now->y == wanted[1] && now->width == wanted[2] && now->height == wanted[3];
+  free(now);
+  if (same) return false;
+  const std::uint32_t values[] = {static_cast<std::uint32_t>(wanted[0]), static_cast<std::uint32_t>(wanted[1]),
+                                  static_cast<std::uint32_t>(wanted[2]), static_cast<std::uint32_t>(wanted[3])};
+  xcb_configure_window(connection, id,
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+  SyncWindowSystem();
+  return true;
 }
 
 void InstallXErrorHandler() { XSetErrorHandler(reportXError); }

@@ -3,6 +3,9 @@
 // runs Qt on X11 (on a Wayland desktop, through XWayland), and the layers above ask only whether
 // native windows are X11 windows. The SDL side, the X11 work on SDL's own connection for windows
 // SDL did not create, is src/binding/foreign_window_x11.*.
+#include <QRect>
+
+#include <cstdint>
 #include <string>
 
 namespace tk {
@@ -32,6 +35,12 @@ std::string PlatformName();
 // Waits until the X server has carried out the toolkit's requests so far, so that another
 // connection (SDL's) sees a window the toolkit has just created, moved or resized.
 void SyncWindowSystem();
+
+// Gives a native child window the place and size in pixels that its geometry in units has at
+// pixel ratio `ratio` (position relative to its native parent). Qt keeps a child window's pixels
+// when its top-level window moves to a screen of another density; this catches up. Returns
+// whether anything changed.
+bool PlaceNativeChild(std::uintptr_t window, const QRect& geometry, double ratio);
 
 // X errors on the connections opened through Xlib (SDL's among them) are reported as debug
 // lines and counted, instead of ending the process.

@@ -1,0 +1,77 @@
+#include "dirty_areas.h"
+
+#include <algorithm>
+
+namespace sdl {
+namespace {
+
+// More rectangles cost more requests to the X server than the pixels they leave out save.
+constexpr std::size_t MaxAreas = 8;
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect result;
+  ::SDL_UnionRect(&a, &b, &result);
+  return result;
+}
+
+long long Area(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
+
+// Two areas are sent as one when their union adds no pixels beyond what sending both would
+// (a box moved a little, the old place and the new).
+bool WorthMerging(const SDL_Rect& a, const SDL_Rect& b) { return Area(Union(a, b)) <= Area(a) + Area(b); }
+
+}  // namespace
+
+void TDirtyAreas::Add(const SDL_Rect& area) {
+  if (FWhole || area.w <= 0 || area.h <= 0) return;
+  SDL_Rect merged = area;
+  // Merging may make the grown area touch others it did not touch before.
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (auto it = FAreas.begin(); it != FAreas.end(); ++it) {
+      if (WorthMerging(*it, merged)) {
+        merged = Union(*it, merged);
+        FAreas.erase(it);
+        grown = true;
+        break;
+      }
+    }
+  }
+  FAreas.push_back(merged);
+  if (FAreas.size() > MaxAreas) {
+    SDL_Rect bounds = FAreas.front();
+    for (const SDL_Rect& each : FAreas) bounds = Union(bounds, each);
+    FAreas.assign(1, bounds);
+  }
+}
+
+void TDirtyAreas::Present(SDL_Renderer* renderer) {
+  SDL_Rect target{};
+  ::SDL_GetRendererOutputSize(renderer, &target.w, &target.h);
+  if (FWhole) {
+    PresentWhole(renderer, target);
+    return;
+  }
+  FPresented.clear();
+  for (const SDL_Rect& area : FAreas) {
+    SDL_Rect clipped;
+    if (::SDL_IntersectRect(&area, &target, &clipped)) FPresented.push_back(clipped);
+  }
+  FAreas.clear();
+  if (FPresented.empty()) return;
+  // What SDL_RenderPresent does on the software renderer, for these areas only: finish the
+  // queued drawing on the window surface, then send the areas to the window.
+  SDL_Window* const window = ::SDL_RenderGetWindow(renderer);
+  ::SDL_RenderFlush(renderer);
+  if (!window || ::SDL_UpdateWindowSurfaceRects(window, FPresented.data(), static_cast<int>(FPresented.size())) != 0)
+    PresentWhole(renderer, target);
+}
+
+void TDirtyAreas::PresentWhole(SDL_Renderer* renderer, const SDL_Rect& target) {
+  ::SDL_RenderPresent(renderer);
+  FWhole = false;
+  FAreas.clear();
+  FPresented.assign(1, target);
+}
+
+}  // namespace sdl

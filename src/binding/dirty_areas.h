@@ -1,0 +1,36 @@
+#pragma once
+// The parts of a software renderer's target drawn on since its last present, in pixels. The
+// software renderer draws on the window surface, and presenting it whole sends every pixel to
+// the X server; presenting only these parts sends what changed. Drawing that touches the whole
+// target, a new size or a repaint makes the next present a whole one again.
+#include <SDL.h>
+
+#include <vector>
+
+namespace sdl {
+
+class TDirtyAreas {
+ public:
+  // Records a drawn area; empty areas change nothing. Overlapping or touching areas are merged,
+  // and past a few areas they become their bounding box, so a present sends few rectangles.
+  void Add(const SDL_Rect& area);
+  // The next present sends the whole target.
+  void AddWhole() { FWhole = true; }
+  bool Whole() const { return FWhole; }
+  bool Empty() const { return !FWhole && FAreas.empty(); }
+
+  // Presents what changed on the renderer's window and starts afresh: the areas alone when
+  // there are some, clipped to the target, or the whole target. Records what it sent.
+  void Present(SDL_Renderer* renderer);
+  // What the last present sent, in pixels.
+  const std::vector<SDL_Rect>& LastPresented() const { return FPresented; }
+
+ private:
+  void PresentWhole(SDL_Renderer* renderer, const SDL_Rect& target);
+
+  bool FWhole = true;  // a new renderer's target has never been shown
+  std::vector<SDL_Rect> FAreas;
+  std::vector<SDL_Rect> FPresented;
+};
+
+}  // namespace sdl

@@ -1,0 +1,83 @@
+// A frame whose form moves between two screens of pixel ratios 1 and 2, without any resize: the
+// frame's window takes the size in pixels of the new density and the renderer follows, as after
+// a resize. The screens are two outputs of weston's X11 back end, run inside the test's X server,
+// served to X programs by XWayland.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+class TwoScreens : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(runtime.isValid());
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    environment.remove("WAYLAND_DISPLAY");
+    weston.setProcessEnvironment(environment);
+    weston.setProcessChannelMode(QProcess::MergedChannels);
+    weston.start("weston", {"--backend=x11-backend.so", "--use-pixman", "--output-count=2", "--width=500", "--height=400",
+                            "--socket=" + Socket, "--xwayland", "--idle-time=0"});
+    ASSERT_TRUE(weston.waitForStarted()) << "weston is installed";
+    // weston says which X display its XWayland serves once it listens there.
+    const QRegularExpression listening("xserver listening on display (:\\d+)");
+    QString log;
+    while (display.isEmpty() && weston.waitForReadyRead(10000)) {
+      log += QString::fromLocal8Bit(weston.readAll());
+      if (const auto match = listening.match(log); match.hasMatch()) display = match.captured(1);
+    }
+    ASSERT_FALSE(display.isEmpty()) << log.toStdString();
+  }
+
+  void TearDown() override {
+    weston.terminate();
+    weston.waitForFinished(5000);
+  }
+
+  // The probe as an X program on XWayland's display, its two screens at ratios 1 and 2.
+  std::string Probe(const char* rendererType) {
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    environment.insert("DISPLAY", display);
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("QT_SCREEN_SCALE_FACTORS", "1;2");
+    environment.remove("QT_SCALE_FACTOR");
+    probe.setProcessEnvironment(environment);
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.start(SCREEN_PROBE_PATH, {rendererType});
+    if (!probe.waitForFinished(60000)) {
+      probe.kill();
+      probe.waitForFinished();
+    }
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(probe.exitCode(), 0);
+    return probe.readAllStandardOutput().toStdString();
+  }
+
+  const QString Socket = "wayland-sdlframe-screens";
+  QTemporaryDir runtime;
+  QProcess weston;
+  QString display;
+};
+
+// At ratio 2 the 100 x 80 frame is 200 x 160 pixels, all of them drawn on: the box's far corner
+// (59, 39 in units) is red and the pixel past it white, the last pixel white. OnResize is raised
+// once per move to another density.
+TEST_P(TwoScreens, TheFrameFollowsItsFormToAScreenOfAnotherDensityAndBack) {
+  EXPECT_EQ(Probe(GetParam()),
+            "screens 2\n"
+            "ratio 1 window 100x80 target 100x80 resized 0 box ff0000 corner ff0000 beyond ffffff last ffffff\n"
+            "ratio 2 window 200x160 target 200x160 resized 1 box ff0000 corner ff0000 beyond ffffff last ffffff\n"
+            "ratio 1 window 100x80 target 100x80 resized 1 box ff0000 corner ff0000 beyond ffffff last ffffff\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, TwoScreens, ::testing::Values("software", "opengl"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
