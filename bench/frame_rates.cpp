@@ -11,6 +11,7 @@
 
 #include "frame/sdl_frame.h"
 #include "measure.h"
+#include "message_loop.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ FrameRatesFigures MeasureFrameRates(int frames, int rate, double seconds) {
     all.push_back(frame);
   }
   form.show();
-  WaitFor([&] { return std::all_of(all.begin(), all.end(), [](TSdlFrame* f) { return f->Available(); }); });
+  msgloop::WaitUntil([&] { return std::all_of(all.begin(), all.end(), [](TSdlFrame* f) { return f->Available(); }); },
+                     std::chrono::seconds(10));
 
   const auto picture = Picture();
   std::vector<long> ticks(static_cast<std::size_t>(frames), 0);
@@ -71,12 +73,12 @@ FrameRatesFigures MeasureFrameRates(int frames, int rate, double seconds) {
     frame->SetFramerate(static_cast<std::uint16_t>(rate));
     frame->SetActive(true);
   }
-  Pump(500);  // warm-up
+  msgloop::RunFor(std::chrono::milliseconds(500));  // warm-up
 
   counting = true;
   const auto start = Clock::now();
   const double cpuStart = CpuSeconds();
-  Pump(static_cast<int>(seconds * 1000));
+  msgloop::RunFor(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
   counting = false;
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   const double cpu = CpuSeconds() - cpuStart;

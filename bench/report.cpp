@@ -132,6 +132,18 @@ void WriteReport(const std::string& folder, const Report& report) {
     out << "| " << row.requested << " | " << fixed(row.achieved, 2) << " | " << fixed(row.achieved / row.requested, 4)
         << " | " << fixed(row.medianErrorMs, 3) << " ms | " << fixed(row.p99ErrorMs, 3)
         << " ms | within 1%, p99 <= 2 ms | " << (row.Met() ? "yes" : "**no**") << " |\n";
+  if (!report.frameRates.rates.empty()) {
+    const FrameRatesFigures& rates = report.frameRates;
+    out << "\n## " << rates.rates.size() << " frames at 100 frames per second\n\nSoftware frames of 160 x 120 on one "
+           "form, each drawing a picture scaled over itself and flipping from its own timer; the share of a core is "
+           "this process's CPU time over the wall-clock time (the X server's work not counted).\n\n"
+        << "| measurement | measured | target | met |\n| --- | ---: | --- | --- |\n"
+        << "| slowest frame | " << fixed(rates.MinRate(), 2) << " /s | within 2 % of 100 | "
+        << (rates.MinRate() >= 98 ? "yes" : "**no**") << " |\n"
+        << "| fastest frame | " << fixed(rates.MaxRate(), 2) << " /s | within 2 % of 100 | "
+        << (rates.MaxRate() <= 102 ? "yes" : "**no**") << " |\n"
+        << "| share of a core | " << fixed(rates.cpuShare, 2) << " | - | - |\n";
+  }
   out << "\n## Memory\n\n| measurement | measured | limit | met |\n| --- | ---: | ---: | --- |\n";
   for (const MemoryRow& row : report.memory)
     out << "| " << row.name << " | " << fixed(row.measured, 1) << " " << row.unit << " | " << fixed(row.limit, 1) << " "

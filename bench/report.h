@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "frame_rates.h"
+
 struct Comparison {
   std::string name;
   double frame = 0;  // the control's figure
@@ -74,6 +76,7 @@ struct Report {
   std::vector<TimerRow> timer;
   std::vector<MemoryRow> memory;
   std::vector<RefusalRow> refusals;
+  FrameRatesFigures frameRates;  // none measured when empty
 };
 
 void WriteReport(const std::string& folder, const Report& report);

@@ -110,13 +110,17 @@ ScaleRow measure(const std::string& picture, int width, int height, const std::s
 
 }  // namespace
 
-std::vector<ScaleRow> ScaleRedraws(const std::string& opaque, const std::string& transparent) {
+std::vector<ScaleRow> ScaleRedraws(const std::string& opaque, const std::string& transparent, const std::string& gradient) {
   std::vector<ScaleRow> rows;
   for (const auto& [w, h] : {std::pair{320, 240}, {1280, 720}, {1920, 1080}, {3840, 2160}}) {
     ScaleRow row = measure(opaque, w, h, std::to_string(w) + " x " + std::to_string(h));
     row.softwareTarget = (w == 1280 || w == 1920) ? 1.0 : 0.0;
     rows.push_back(row);
   }
-  rows.push_back(measure(transparent, 1920, 1080, "1920 x 1080, with alpha"));
+  for (const auto& [picture, label] : {std::pair{transparent, "1920 x 1080, with alpha"}, {gradient, "1920 x 1080, alpha gradient"}}) {
+    ScaleRow row = measure(picture, 1920, 1080, label);
+    row.softwareTarget = 0.8;
+    rows.push_back(row);
+  }
   return rows;
 }

@@ -6,5 +6,7 @@
 
 #include "report.h"
 
-// `opaque` and `transparent` are PNG files of the same size, without and with an alpha channel.
-std::vector<ScaleRow> ScaleRedraws(const std::string& opaque, const std::string& transparent);
+// `opaque`, `transparent` and `gradient` are PNG files of the same size, without an alpha
+// channel, with one that varies a little across the picture, and with one that runs from
+// transparent to opaque.
+std::vector<ScaleRow> ScaleRedraws(const std::string& opaque, const std::string& transparent, const std::string& gradient);

@@ -1,6 +1,6 @@
 // Benchmarks of TSdlFrame against raw SDL 2 on the same window, full redraws against Qt's raster
 // widget, its timer against the clock, its start-up against a bare window, its memory use, and
-// the picture loader on hostile files.
+// the picture loader on hostile files, a small change on a large frame, and many frames at 100/s.
 // Writes report.md and ratios.png. Each section is a file of its own; this runs them in order.
 #include <QDir>
 
@@ -14,6 +14,9 @@
 #include "options.h"
 #include "picture_path.h"
 #include "picture_refusal.h"
+#include "frame_rates.h"
+#include "gradient_picture.h"
+#include "small_change.h"
 #include "report.h"
 #include "scale.h"
 #include "startup.h"
@@ -42,7 +45,8 @@ int main(int argc, char** argv) {
       if (options.drawingOnly) return 0;
     }
     const std::string transparent = WriteTestPicture(options.folder, "picture-1024-transparent.png", 1024, true);
-    report.scale = ScaleRedraws(large, transparent);
+    const std::string gradient = WriteGradientAlphaPicture(options.folder);
+    report.scale = ScaleRedraws(large, transparent, gradient);
     for (const ScaleRow& row : report.scale)
       std::printf("%-34s software %7.2f  opengl %7.2f  raw %7.2f  qt %7.2f ms  software/qt %.2f\n", row.surface.c_str(),
                   row.software, row.opengl, row.raw, row.qt, row.software / row.qt);
@@ -52,6 +56,12 @@ int main(int argc, char** argv) {
       report.timer = FrameTimer(surfaces.Software().frame);
       report.memory = Memory(small);
       report.refusals = MeasurePictureRefusals(options.folder);
+      report.frameRates = MeasureFrameRates();
+      const SmallChangeFigures change = MeasureSmallChange();
+      report.sections.push_back({"Small change on a 3840 x 2160 software frame", "TSdlFrame", "Qt raster widget",
+                                 {{"64 x 64 box moved by 8 pixels, Flip", change.frameMs, change.qtMs, "ms", 1.5}},
+                                 "The old place boxed over in the background colour, the new one drawn and shown; Qt "
+                                 "repaints the same two areas and flushes them to the X server. Median per change."});
     }
     WriteReport(options.folder, report);
     std::printf("report: %s/report.md\n", options.folder.c_str());

@@ -10,6 +10,7 @@
 
 #include "frame/sdl_frame.h"
 #include "measure.h"
+#include "message_loop.h"
 #include "toolkit/window_system.h"
 
 namespace {
@@ -55,11 +56,11 @@ SmallChangeFigures MeasureSmallChange(int width, int height, int changes) {
   qt.setWindowFlag(Qt::FramelessWindowHint);
   qt.resize(width, height);
   qt.show();
-  WaitFor([&] { return frame->Available() && qt.isVisible(); });
+  msgloop::WaitUntil([&] { return frame->Available() && qt.isVisible(); }, std::chrono::seconds(10));
   const sdl::TSDL_Color background{20, 40, 80, 0}, marker{240, 200, 40, 0};
   frame->FillColor(background, 255);
   frame->Flip();
-  Pump(100);
+  msgloop::RunFor(std::chrono::milliseconds(100));
 
   std::vector<double> frameTimes, qtTimes;
   for (int change = -10; change < changes; ++change) {  // ten to warm up
