@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "blend_cache.h"
+#include "foreign_window_input_x11.h"
 #include "foreign_window_x11.h"
 #include "render_units.h"
 #include "seam_hook.h"
@@ -170,6 +171,7 @@ TSdlWindowId SDL_CreateWindowFrom(std::uintptr_t nativeWindow, bool openGL) {
   SDL_Window* const window = ::SDL_CreateWindowFrom(reinterpret_cast<const void*>(nativeWindow));
   if (!window) return 0;
   x11::StopRawInputEvents(window);
+  x11::PrepareInput();
   return ::SDL_GetWindowID(window);
 }
 
@@ -189,6 +191,7 @@ void SDL_DestroyWindow(TSdlWindowId window) {
   if (!sdlWindow) return;
   SDL_DestroyRenderer(window);
   layer().units.erase(window);
+  x11::Forget(sdlWindow);
   ::SDL_DestroyWindow(sdlWindow);
 }
 
