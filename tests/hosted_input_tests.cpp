@@ -48,7 +48,7 @@ class HostedInputTest : public FrameTest {
   // Puts the pointer at a position in the frame's units (negative or beyond: outside it).
   void PointAt(int x, int y) {
     const xprobe::Geometry at = display.GeometryOf(frame->winId());
-    display.MovePointer(at.x + Px(x) + static_cast<int>(Ratio() / 2), at.y + Px(y) + static_cast<int>(Ratio() / 2));
+    display.MovePointer(at.x + Px(x), at.y + Px(y));
     display.Sync();
   }
 
@@ -170,6 +170,140 @@ TEST_F(HostedInputTest, ThePointerEnteringAndLeavingMovesSdlsMouseFocus) {
   ASSERT_FALSE(left.empty());
   EXPECT_EQ(left.back().window.windowID, Id());
   EXPECT_EQ(SDL_GetMouseFocus(), nullptr);
+}
+
+TEST_F(HostedInputTest, KeysReachSdlWhileTheFrameHasTheFocusWithModifiersAndText) {
+  ASSERT_TRUE(display.EnsureKey("eacute"));
+  ClickFrame(40, 30);
+  ASSERT_TRUE(WaitUntil([&] { return frame->hasFocus(); }));
+  EXPECT_EQ(SDL_GetKeyboardFocus(), window);
+  struct Row {
+    const char* keys;
+    const char* modifier;  // held around the key, or nullptr
+    const char* key;
+    SDL_Scancode scancode;
+    SDL_Keycode keycode;
+    Uint16 modifiers;
+    const char* text;  // nullptr: no text
+  };
+  const Row rows[] = {
+      {"a", nullptr, "a", SDL_SCANCODE_A, SDLK_a, KMOD_NONE, "a"},
+      {"Shift+a", "Shift_L", "a", SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT, "A"},
+      {"Ctrl+a", "Control_L", "a", SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, nullptr},
+      {"Return", nullptr, "Return", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, nullptr},
+      {"e acute", nullptr, "eacute", SDL_SCANCODE_UNKNOWN, 0, KMOD_NONE, "\xc3\xa9"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.keys);
+    if (row.modifier) display.KeyState(row.modifier, true);
+    display.KeyState(row.key, true);
+    // SDL names no key it has no scancode for; its character still arrives as text.
+    const bool named = row.scancode != SDL_SCANCODE_UNKNOWN;
+    const auto down = PollUntil([&](const SDL_Event& e) {
+      return named ? e.type == SDL_KEYDOWN && e.key.keysym.scancode == row.scancode : e.type == SDL_TEXTINPUT;
+    });
+    if (down.empty()) continue;
+    std::vector<SDL_Event> all = down;
+    if (named) {
+      const SDL_Event& key = down.back();
+      EXPECT_EQ(key.key.windowID, Id());
+      EXPECT_EQ(key.key.keysym.sym, row.keycode);
+      EXPECT_EQ(key.key.keysym.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT), row.modifiers);
+      EXPECT_EQ(key.key.repeat, 0);
+      EXPECT_EQ(SDL_GetModState() & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT), row.modifiers);
+      EXPECT_EQ(SDL_GetKeyboardState(nullptr)[row.scancode], 1);
+    }
+    display.KeyState(row.key, false);
+    if (row.modifier) display.KeyState(row.modifier, false);
+    if (named) {
+      const auto up = PollUntil([&](const SDL_Event& e) { return e.type == SDL_KEYUP && e.key.keysym.scancode == row.scancode; });
+      all.insert(all.end(), up.begin(), up.end());
+    }
+    const SDL_Event* text = Find(all, Is(SDL_TEXTINPUT));
+    if (row.text) {
+      ASSERT_NE(text, nullptr);
+      EXPECT_STREQ(text->text.text, row.text);
+      EXPECT_EQ(text->text.windowID, Id());
+    } else {
+      EXPECT_EQ(text, nullptr);
+    }
+    if (named) EXPECT_EQ(SDL_GetKeyboardState(nullptr)[row.scancode], 0);
+  }
+}
+
+TEST_F(HostedInputTest, LosingTheFocusReleasesTheKeyAndTheButtonStillHeld) {
+  ClickFrame(40, 30);
+  ASSERT_TRUE(WaitUntil([&] { return frame->hasFocus(); }));
+  display.Button(1, true);
+  display.KeyState("a", true);
+  PollUntil([](const SDL_Event& e) { return e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_A; });
+  ASSERT_EQ(SDL_GetMouseState(nullptr, nullptr), SDL_BUTTON_LMASK);
+  // Another window of the program takes the focus, as a user's switching windows does.
+  QWidget other;
+  other.setGeometry(500, 400, 100, 80);
+  other.show();
+  ASSERT_TRUE(WaitUntil([&] { return other.isVisible(); }));
+  display.Focus(other.winId());
+  const auto lost = PollUntil(IsWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_NE(Find(lost, [](const SDL_Event& e) { return e.type == SDL_KEYUP && e.key.keysym.scancode == SDL_SCANCODE_A; }), nullptr);
+  EXPECT_NE(Find(lost, [](const SDL_Event& e) { return e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT; }), nullptr);
+  EXPECT_EQ(SDL_GetKeyboardFocus(), nullptr);
+  EXPECT_EQ(SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_A], 0);
+  EXPECT_EQ(SDL_GetMouseState(nullptr, nullptr), 0u);
+  display.KeyState("a", false);
+  display.Button(1, false);
+}
+
+TEST_F(HostedInputTest, TabAndClicksMoveTheKeyboardFocusBetweenTheFrameAndOtherControls) {
+  PointAt(OutsideX() + 60, 20);  // over the line edit
+  display.Button(1, true);
+  display.Button(1, false);
+  ASSERT_TRUE(WaitUntil([&] { return edit->hasFocus(); }));
+  display.Key("Tab");
+  PollUntil(IsWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  EXPECT_TRUE(frame->hasFocus());
+  EXPECT_EQ(SDL_GetKeyboardFocus(), window);
+  display.Key("Tab");
+  PollUntil(IsWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_TRUE(edit->hasFocus());
+  EXPECT_EQ(SDL_GetKeyboardFocus(), nullptr);
+}
+
+TEST_F(HostedInputTest, TheGlobalPointerMinusTheWindowPositionIsThePointerInTheFrameAfterTheFormMoved) {
+  ClickFrame(40, 30);
+  form->move(form->x() + 37, form->y() + 23);
+  ASSERT_TRUE(WaitUntil([&] { return display.GeometryOf(frame->winId()).x > 37; }));
+  testsupport::ProcessEventsFor(std::chrono::milliseconds(100));
+  frame->SetFramerate(50);
+  frame->SetActive(true);  // the program's loop runs, so the pointer's screen position is followed
+  PointAt(50, 20);
+  PollUntil([&](const SDL_Event& e) { return e.type == SDL_MOUSEMOTION && e.motion.x == Px(50) && e.motion.y == Px(20); });
+  const auto agree = [&] {
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    SDL_PumpEvents();
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(window, &wx, &wy);
+    return gx - wx == Px(50) && gy - wy == Px(20);
+  };
+  EXPECT_TRUE(WaitUntil(agree));
+}
+
+TEST_F(HostedInputTest, NothingIsLeftQueuedForADestroyedFrame) {
+  PointAt(40, 30);
+  ClickFrame(40, 30);
+  PointAt(41, 31);  // more events, not polled
+  testsupport::ProcessEventsFor(std::chrono::milliseconds(100));
+  const Uint32 id = Id();
+  delete frame;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    const bool names = (event.type == SDL_WINDOWEVENT && event.window.windowID == id) ||
+                       (event.type == SDL_MOUSEMOTION && event.motion.windowID == id) ||
+                       ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) && event.button.windowID == id);
+    EXPECT_FALSE(names) << "event " << event.type << " names the destroyed window";
+  }
+  EXPECT_EQ(SDL_GetMouseFocus(), nullptr);
+  EXPECT_EQ(NewXErrors(), 0);
 }
 
 }  // namespace

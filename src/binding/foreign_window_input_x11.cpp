@@ -124,9 +124,9 @@ void FollowPosition(SDL_Window* window, const TWindowHandles& x, const TInput& i
 }
 
 // Buttons held when the window loses the focus are released, as the toolkit will not report
-// their release to this window any more.
-void ReleaseButtons(SDL_Window* window, const TWindowHandles& x, const TInput& input) {
-  if (::SDL_GetMouseFocus() != window) return;
+// their release to this window any more (also after a drag left the window, which takes SDL's
+// mouse focus along).
+void ReleaseButtons(const TWindowHandles& x, const TInput& input) {
   const Uint32 held = ::SDL_GetMouseState(nullptr, nullptr);
   constexpr unsigned xButtons[] = {0, 1, 2, 3, 8, 9};  // by SDL button number
   for (int button = SDL_BUTTON_LEFT; button <= SDL_BUTTON_X2; ++button)
@@ -185,7 +185,7 @@ void Deliver(SDL_Window* window, const TInput& input) {
       break;
     case TInputKind::FocusLost:
       if (raw.focused == x.window) raw.focused = 0;
-      ReleaseButtons(window, x, input);
+      ReleaseButtons(x, input);
       Focus(x, FocusOut);
       break;
     case TInputKind::KeyDown: Key(x, input, KeyPress); break;
