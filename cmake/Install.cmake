@@ -14,11 +14,11 @@ install(TARGETS sdlframe sdlframe_toolkit sdlframe_binding EXPORT SdlFrameTarget
 
 install(FILES
   src/binding/byte_source.h src/binding/picture_failure.h src/binding/png_reader.h src/binding/rect.h src/binding/sdl.h
-  src/binding/sdl_13.h src/binding/sdl_image.h
+  src/binding/sdl_13.h src/binding/sdl_image.h src/binding/sdl_input.h
   DESTINATION ${SDLFRAME_INCLUDE_DIR}/binding COMPONENT dev)
 install(FILES
   src/toolkit/application.h src/toolkit/controls.h src/toolkit/custom_control.h src/toolkit/debug_output.h
-  src/toolkit/events.h src/toolkit/exceptions.h src/toolkit/guard.h src/toolkit/list.h src/toolkit/timer.h
+  src/toolkit/events.h src/toolkit/exceptions.h src/toolkit/native_input.h src/toolkit/guard.h src/toolkit/list.h src/toolkit/timer.h
   src/toolkit/window_system.h
   DESTINATION ${SDLFRAME_INCLUDE_DIR}/toolkit COMPONENT dev)
 install(FILES src/frame/sdl_frame.h DESTINATION ${SDLFRAME_INCLUDE_DIR}/frame COMPONENT dev)

@@ -198,6 +198,36 @@ void Display::Type(const std::string& text) {
   XSync(FDisplay, False);
 }
 
+void Display::Button(unsigned button, bool down) {
+  XTestFakeButtonEvent(FDisplay, button, down ? True : False, CurrentTime);
+  XSync(FDisplay, False);
+}
+
+void Display::KeyState(const std::string& keysym, bool down) {
+  XTestFakeKeyEvent(FDisplay, XKeysymToKeycode(FDisplay, XStringToKeysym(keysym.c_str())), down ? True : False, CurrentTime);
+  XSync(FDisplay, False);
+}
+
+bool Display::EnsureKey(const std::string& keysym) {
+  KeySym sym = XStringToKeysym(keysym.c_str());
+  if (sym == NoSymbol) return false;
+  if (XKeysymToKeycode(FDisplay, sym) != 0) return true;
+  int first = 0, last = 0, perCode = 0;
+  XDisplayKeycodes(FDisplay, &first, &last);
+  KeySym* const map = XGetKeyboardMapping(FDisplay, static_cast<KeyCode>(first), last - first + 1, &perCode);
+  int free = 0;
+  for (int code = last; code >= first && free == 0; --code) {
+    bool empty = true;
+    for (int i = 0; i < perCode; ++i) empty = empty && map[(code - first) * perCode + i] == NoSymbol;
+    if (empty) free = code;
+  }
+  XFree(map);
+  if (free == 0) return false;
+  XChangeKeyboardMapping(FDisplay, free, 1, &sym, 1);
+  XSync(FDisplay, False);
+  return true;
+}
+
 void Display::Sync() { XSync(FDisplay, False); }
 
 bool PressUntilWindowOpens(Display& display, unsigned long window, const std::string& key, const std::string& opened,

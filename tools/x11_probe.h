@@ -52,6 +52,13 @@ class Display {
   void Focus(unsigned long window);
   void Key(const std::string& keysym, bool alt = false);
   void Type(const std::string& text);
+  // Presses or releases one pointer button (1 left, 2 middle, 3 right, 4 to 7 the wheel's steps).
+  void Button(unsigned button, bool down);
+  // Presses or releases one key, named by its keysym ("a", "Shift_L", "eacute").
+  void KeyState(const std::string& keysym, bool down);
+  // Gives the keysym a key when the keyboard has none for it, as a layout with that character
+  // would; false when no key is free.
+  bool EnsureKey(const std::string& keysym);
   void Sync();
 
  private:

@@ -67,10 +67,8 @@ bool SyncSize(SDL_Window* window) {
   event.xconfigure.width = static_cast<int>(width);
   event.xconfigure.height = static_cast<int>(height);
   XPutBackEvent(x.display, &event);
+  // The renderer takes the new size, and the program's SDL code gets SDL's size events.
   ::SDL_PumpEvents();
-  // The renderer took the new size while SDL queued its window events; nothing reads that queue
-  // here, so they are dropped rather than left to pile up.
-  ::SDL_FlushEvent(SDL_WINDOWEVENT);
   return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "blend_cache.h"
 #include "dirty_areas.h"
+#include "foreign_window_input_x11.h"
 #include "foreign_window_x11.h"
 #include "render_units.h"
 #include "seam_hook.h"
@@ -136,6 +137,22 @@ TSdlTextureID createTexture(std::uint32_t format, std::int32_t access, std::int3
   return texture ? layer().Register(texture, renderer) : 0;
 }
 
+// The window an event names; 0 for events of no window.
+TSdlWindowId WindowOf(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT: return event.window.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return event.key.windowID;
+    case SDL_TEXTEDITING: return event.edit.windowID;
+    case SDL_TEXTINPUT: return event.text.windowID;
+    case SDL_MOUSEMOTION: return event.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return event.button.windowID;
+    case SDL_MOUSEWHEEL: return event.wheel.windowID;
+    default: return 0;
+  }
+}
+
 const SDL_Rect* asSdlRect(PSdlRect rect) {
   static_assert(sizeof(TRect) == sizeof(SDL_Rect));
   return reinterpret_cast<const SDL_Rect*>(rect);
@@ -190,6 +207,7 @@ TSdlWindowId SDL_CreateWindowFrom(std::uintptr_t nativeWindow, bool openGL) {
   SDL_Window* const window = ::SDL_CreateWindowFrom(reinterpret_cast<const void*>(nativeWindow));
   if (!window) return 0;
   x11::StopRawInputEvents(window);
+  x11::PrepareInput();
   return ::SDL_GetWindowID(window);
 }
 
@@ -209,7 +227,10 @@ void SDL_DestroyWindow(TSdlWindowId window) {
   if (!sdlWindow) return;
   SDL_DestroyRenderer(window);
   layer().units.erase(window);
+  x11::Forget(sdlWindow);
   ::SDL_DestroyWindow(sdlWindow);
+  // Nothing the program polls afterwards names a window that is gone.
+  ::SDL_FilterEvents([](void* gone, SDL_Event* event) { return WindowOf(*event) == *static_cast<TSdlWindowId*>(gone) ? 0 : 1; }, &window);
 }
 
 TSdlSize SDL_SyncWindowSize(TSdlWindowId window) {

@@ -3,10 +3,12 @@
 #include <QMetaEnum>
 #include <QPainter>
 
+#include <cmath>
 #include <string>
 #include <utility>
 
 #include "binding/sdl.h"
+#include "binding/sdl_input.h"
 #include "toolkit/debug_output.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/window_system.h"
@@ -39,6 +41,7 @@ TSdlFrame::TSdlFrame(QWidget* AOwner) : tk::TCustomControl(AOwner), FTimer(std::
   FTimer->SetInterval(100);
   AttachTimerHandler();
   SetControlStyle(tk::csCaptureMouse | tk::csClickEvents | tk::csOpaque | tk::csDoubleClicks | tk::csGestures);
+  ReceiveAllInput();
 }
 
 TSdlFrame::~TSdlFrame() {
@@ -192,6 +195,29 @@ void TSdlFrame::TimerTick(tk::TObject*) {
     return;
   }
   if (const tk::TNotifyEvent handler = OnTimer) handler(this);
+  sdl::SDL_FollowInputModes(FWindowID);
+}
+
+// SDL code hosted on the frame polls SDL's events and state, which SDL keeps only for input it
+// is given: the frame gives it what the toolkit receives. SDL measures a wrapped window in
+// pixels, so positions are handed over in pixels too.
+void TSdlFrame::NativeInput(const tk::TNativeInput& input) {
+  if (FWindowID == 0 || Designing()) return;
+  const double ratio = devicePixelRatioF();
+  const auto pixels = [ratio](double units) { return static_cast<std::int32_t>(std::floor(units * ratio)); };
+  static_assert(static_cast<int>(sdl::TInputKind::KeyUp) == static_cast<int>(tk::TNativeInputKind::KeyUp));
+  sdl::TInput delivered;
+  delivered.kind = static_cast<sdl::TInputKind>(input.kind);
+  delivered.x = pixels(input.at.x());
+  delivered.y = pixels(input.at.y());
+  delivered.windowX = pixels(input.origin.x());
+  delivered.windowY = pixels(input.origin.y());
+  delivered.button = input.button;
+  delivered.wheelX = input.wheelX;
+  delivered.wheelY = input.wheelY;
+  delivered.keycode = input.keycode;
+  delivered.state = input.state;
+  sdl::SDL_DeliverInput(FWindowID, delivered);
 }
 
 void TSdlFrame::ReleaseSdlWindow() {

@@ -90,6 +90,7 @@ class TSdlFrame : public tk::TCustomControl {
   void Paint() override;
   void Resize() override;
   void BeforeDestruction() override;
+  void NativeInput(const tk::TNativeInput& input) override;
 
  private:
   bool CreateSdlWindow();

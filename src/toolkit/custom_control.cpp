@@ -108,7 +108,14 @@ void TCustomControl::DestroyHandle() {
   destroy(true, true);
 }
 
+void TCustomControl::ReceiveAllInput() {
+  FHoverInput = true;
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
 bool TCustomControl::event(QEvent* event) {
+  if (const auto input = NativeInputOf(*this, *event)) Guarded([&] { NativeInput(*input); });
   switch (event->type()) {
     case QEvent::WinIdChange:
       // The toolkit created a native window (or lost one without asking us first).
@@ -187,6 +194,7 @@ void TCustomControl::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TCustomControl::mouseMoveEvent(QMouseEvent* event) {
+  if (FHoverInput && event->buttons() == Qt::NoButton) return;
   Guarded([&] {
     if (OnMouseMove) {
       const QPoint at = event->position().toPoint();

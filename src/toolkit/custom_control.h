@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "events.h"
+#include "native_input.h"
 
 namespace tk {
 
@@ -86,6 +87,12 @@ class TCustomControl : public QWidget {
   virtual void Resize();
   // Runs first when a derived class starts its destruction (call MarkDestroying first).
   virtual void BeforeDestruction() {}
+  // Every input of the control also goes to NativeInput: the pointer's motion over it (not only
+  // during a drag, though OnMouseMove still fires only then), and the keyboard, which it takes on
+  // a click and by Tab (a focus policy the program may change).
+  void ReceiveAllInput();
+  // Called with each input the control receives, before the toolkit handles it.
+  virtual void NativeInput(const TNativeInput&) {}
   // Sets the destroying state; derived destructors call it before anything else.
   void MarkDestroying() { FDestroying = true; }
 
@@ -123,6 +130,7 @@ class TCustomControl : public QWidget {
   bool FDesigning = false;
   bool FHookedWindow = false;  // the creation hook ran for the current native window
   bool FClickPending = false;
+  bool FHoverInput = false;  // the pointer is tracked for NativeInput, not for OnMouseMove
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TCustomControl::TAnchors)

@@ -1,0 +1,238 @@
+#include "foreign_window_input_x11.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+
+#include "foreign_window_x11.h"
+
+namespace sdl::x11 {
+namespace {
+
+// Whether SDL's connection has the raw events selected, and why it should.
+struct RawInput {
+  Display* display = nullptr;
+  bool selected = false;
+  unsigned long pointerIn = 0;  // the wrapped window the pointer is over
+  unsigned long focused = 0;    // the wrapped window that has the keyboard focus
+  bool polling = false;         // the program's SDL code emptied SDL's queue when it last ran
+};
+RawInput raw;
+
+// A restarted video sub-system opens a new connection, which starts without raw events.
+void Follow(Display* display) {
+  if (raw.display != display) raw = {display};
+}
+
+void SelectRawInput(Display* display, bool wanted) {
+  if (raw.selected == wanted) return;
+  int opcode = 0, event = 0, error = 0;
+  if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) return;
+  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+  if (wanted) {
+    XISetMask(bits, XI_RawMotion);
+    XISetMask(bits, XI_RawButtonPress);
+    XISetMask(bits, XI_RawButtonRelease);
+  }
+  XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+  XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
+  XFlush(display);
+  raw.selected = wanted;
+}
+
+// SDL reads the global pointer position (which hosted code such as Dear ImGui reads in place of
+// motion events while its window has the focus) afresh only after a raw event. Raw events are
+// wanted while the pointer is over the focused window of a program that polls SDL (each motion
+// handed over then pumps SDL's connection too), and in relative mode, where they are the motion.
+void FollowRawInput(Display* display) {
+  const bool hovered = raw.pointerIn != 0 && raw.pointerIn == raw.focused;
+  SelectRawInput(display, (hovered && raw.polling) || ::SDL_GetRelativeMouseMode());
+}
+
+// SDL reads the event as if it came from the X server, then handles it at once.
+void Hand(XEvent& event) {
+  XPutBackEvent(event.xany.display, &event);
+  ::SDL_PumpEvents();
+}
+
+XEvent Prepared(const TWindowHandles& x, int type) {
+  XEvent event{};
+  event.xany.type = type;
+  event.xany.display = x.display;
+  event.xany.window = x.window;
+  return event;
+}
+
+void Button(const TWindowHandles& x, const TInput& input, int type, unsigned button) {
+  XEvent event = Prepared(x, type);
+  event.xbutton.root = DefaultRootWindow(x.display);
+  event.xbutton.x = input.x;
+  event.xbutton.y = input.y;
+  event.xbutton.x_root = input.windowX + input.x;
+  event.xbutton.y_root = input.windowY + input.y;
+  event.xbutton.state = input.state;
+  event.xbutton.button = button;
+  event.xbutton.same_screen = True;
+  Hand(event);
+}
+
+void Crossing(const TWindowHandles& x, const TInput& input, int type) {
+  XEvent event = Prepared(x, type);
+  event.xcrossing.root = DefaultRootWindow(x.display);
+  event.xcrossing.x = input.x;
+  event.xcrossing.y = input.y;
+  event.xcrossing.x_root = input.windowX + input.x;
+  event.xcrossing.y_root = input.windowY + input.y;
+  event.xcrossing.mode = NotifyNormal;
+  event.xcrossing.detail = NotifyNonlinear;
+  event.xcrossing.same_screen = True;
+  event.xcrossing.state = input.state;
+  Hand(event);
+}
+
+void Focus(const TWindowHandles& x, int type) {
+  XEvent event = Prepared(x, type);
+  event.xfocus.mode = NotifyNormal;
+  event.xfocus.detail = NotifyNonlinear;
+  Hand(event);
+}
+
+void Key(const TWindowHandles& x, const TInput& input, int type) {
+  XEvent event = Prepared(x, type);
+  event.xkey.root = DefaultRootWindow(x.display);
+  event.xkey.x = input.x;
+  event.xkey.y = input.y;
+  event.xkey.state = input.state;
+  event.xkey.keycode = input.keycode;
+  event.xkey.same_screen = True;
+  Hand(event);
+}
+
+// The pointer's position on the screen is the window's plus the pointer's in it; a window moved
+// with its form gets no configure notification of its own, so SDL is told here, the way a window
+// manager tells a client (a sent notification gives the position on the screen).
+void FollowPosition(SDL_Window* window, const TWindowHandles& x, const TInput& input) {
+  int left = 0, top = 0;
+  ::SDL_GetWindowPosition(window, &left, &top);
+  if (left == input.windowX && top == input.windowY) return;
+  XEvent event = Prepared(x, ConfigureNotify);
+  event.xconfigure.send_event = True;
+  event.xconfigure.event = x.window;
+  event.xconfigure.x = input.windowX;
+  event.xconfigure.y = input.windowY;
+  ::SDL_GetWindowSize(window, &event.xconfigure.width, &event.xconfigure.height);
+  Hand(event);
+}
+
+// Buttons held when the window loses the focus are released, as the toolkit will not report
+// their release to this window any more (also after a drag left the window, which takes SDL's
+// mouse focus along).
+void ReleaseButtons(const TWindowHandles& x, const TInput& input) {
+  const Uint32 held = ::SDL_GetMouseState(nullptr, nullptr);
+  constexpr unsigned xButtons[] = {0, 1, 2, 3, 8, 9};  // by SDL button number
+  for (int button = SDL_BUTTON_LEFT; button <= SDL_BUTTON_X2; ++button)
+    if (held & SDL_BUTTON(button)) Button(x, input, ButtonRelease, xButtons[button]);
+}
+
+void Wheel(const TWindowHandles& x, const TInput& input) {
+  // X reports each wheel step as a press of buttons 4 (up), 5 (down), 6 (left) and 7 (right).
+  const auto steps = [&](int count, unsigned positive, unsigned negative) {
+    for (int i = 0; i < (count < 0 ? -count : count); ++i) Button(x, input, ButtonPress, count > 0 ? positive : negative);
+  };
+  steps(input.wheelY, 4, 5);
+  steps(input.wheelX, 7, 6);
+}
+
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+void Deliver(SDL_Window* window, const TInput& input) {
+  TWindowHandles x{};
+  if (!HandlesOf(window, x)) return;
+  Follow(x.display);
+  // Events SDL's connection has read already come first, so that a changed keyboard mapping is
+  // known before a key of it is looked up.
+  if (XEventsQueued(x.display, QueuedAfterReading) > 0) ::SDL_PumpEvents();
+  FollowPosition(window, x, input);
+  switch (input.kind) {
+    case TInputKind::Motion: {
+      XEvent event = Prepared(x, MotionNotify);
+      event.xmotion.root = DefaultRootWindow(x.display);
+      event.xmotion.x = input.x;
+      event.xmotion.y = input.y;
+      event.xmotion.x_root = input.windowX + input.x;
+      event.xmotion.y_root = input.windowY + input.y;
+      event.xmotion.state = input.state;
+      event.xmotion.same_screen = True;
+      Hand(event);
+      break;
+    }
+    case TInputKind::ButtonDown: Button(x, input, ButtonPress, input.button); break;
+    case TInputKind::ButtonUp: Button(x, input, ButtonRelease, input.button); break;
+    case TInputKind::Wheel: Wheel(x, input); break;
+    case TInputKind::Enter:
+      raw.pointerIn = x.window;
+      Crossing(x, input, EnterNotify);
+      break;
+    case TInputKind::Leave:
+      raw.pointerIn = 0;
+      // In relative mode the pointer is SDL's, held inside the window.
+      if (!::SDL_GetRelativeMouseMode()) Crossing(x, input, LeaveNotify);
+      break;
+    case TInputKind::FocusGained:
+      raw.focused = x.window;
+      Focus(x, FocusIn);
+      break;
+    case TInputKind::FocusLost:
+      if (raw.focused == x.window) raw.focused = 0;
+      ReleaseButtons(x, input);
+      Focus(x, FocusOut);
+      break;
+    case TInputKind::KeyDown: Key(x, input, KeyPress); break;
+    case TInputKind::KeyUp: Key(x, input, KeyRelease); break;
+  }
+  FollowRawInput(x.display);
+}
+
+void PrepareInput() {
+  // A click that gives a frame the focus is a click for it too, as for the toolkit's controls.
+  ::SDL_SetHintWithPriority(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1", SDL_HINT_DEFAULT);
+  // The toolkit already holds the pointer during a drag; SDL grabbing it on its own connection
+  // would take it from the toolkit.
+  ::SDL_SetHintWithPriority(SDL_HINT_MOUSE_AUTO_CAPTURE, "0", SDL_HINT_DEFAULT);
+  // Game controllers work while the application is active, whichever of its windows has the focus.
+  ::SDL_SetHintWithPriority(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1", SDL_HINT_DEFAULT);
+}
+
+void Forget(SDL_Window* window) {
+  TWindowHandles x{};
+  if (!HandlesOf(window, x)) return;
+  // SDL sets the cursor of every window it knows when the pointer leaves one, which it does for a
+  // window it destroys; the toolkit may have destroyed the native window already, and that error
+  // means nothing. The pointer leaves here, with that error alone ignored.
+  if (::SDL_GetMouseFocus() == window) {
+    XSync(x.display, False);
+    const auto previous = XSetErrorHandler(ignoreErrors);
+    XEvent event = Prepared(x, LeaveNotify);
+    event.xcrossing.mode = NotifyNormal;
+    event.xcrossing.detail = NotifyNonlinear;
+    Hand(event);
+    XSync(x.display, False);
+    XSetErrorHandler(previous);
+  }
+  if (raw.display != x.display) return;
+  if (raw.pointerIn == x.window) raw.pointerIn = 0;
+  if (raw.focused == x.window) raw.focused = 0;
+  FollowRawInput(x.display);
+}
+
+void FollowProgram(SDL_Window* window) {
+  TWindowHandles x{};
+  if (!HandlesOf(window, x)) return;
+  Follow(x.display);
+  SDL_Event first;
+  raw.polling = ::SDL_PeepEvents(&first, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0;
+  FollowRawInput(x.display);
+}
+
+}  // namespace sdl::x11

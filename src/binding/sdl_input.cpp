@@ -1,0 +1,19 @@
+#include "sdl_input.h"
+
+#include <SDL.h>
+
+#include "foreign_window_input_x11.h"
+
+namespace sdl {
+
+void SDL_DeliverInput(TSdlWindowId window, const TInput& input) {
+  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  if (sdlWindow) x11::Deliver(sdlWindow, input);
+}
+
+void SDL_FollowInputModes(TSdlWindowId window) {
+  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  if (sdlWindow) x11::FollowProgram(sdlWindow);
+}
+
+}  // namespace sdl

@@ -1,0 +1,36 @@
+#pragma once
+// Input for wrapped windows: SDL 2 asks the window system for no input on a window it did not
+// create, so the program that owns the window hands over what it receives, described as the X
+// server describes it, and SDL turns it into its own events and state (mouse and keyboard focus,
+// buttons, keys, modifiers, text) as for a window it made itself.
+#include <cstdint>
+
+#include "sdl_13.h"
+
+namespace sdl {
+
+enum class TInputKind { Motion, ButtonDown, ButtonUp, Wheel, Enter, Leave, FocusGained, FocusLost, KeyDown, KeyUp };
+
+struct TInput {
+  TInputKind kind = TInputKind::Motion;
+  // The pointer in the window and the window's top left corner on the screen, in pixels.
+  std::int32_t x = 0, y = 0;
+  std::int32_t windowX = 0, windowY = 0;
+  // X button number: 1 left, 2 middle, 3 right, 8 and 9 the side buttons.
+  std::uint32_t button = 0;
+  // Wheel steps: y away from the user, x to the right.
+  std::int32_t wheelX = 0, wheelY = 0;
+  // X keycode and modifier state of a key.
+  std::uint32_t keycode = 0;
+  std::uint32_t state = 0;
+};
+
+// Hands the input to SDL for the window; does nothing for an unknown window or one SDL does not
+// wrap on X11. SDL's queue holds what the program has not polled yet; a full queue drops quietly.
+void SDL_DeliverInput(TSdlWindowId window, const TInput& input);
+
+// Follows what the program's SDL code did when it last ran: whether it polls SDL's events and
+// whether it turned relative mouse mode on or off. Called after each run of that code.
+void SDL_FollowInputModes(TSdlWindowId window);
+
+}  // namespace sdl

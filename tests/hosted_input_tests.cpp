@@ -1,0 +1,309 @@
+// SDL code hosted on a frame polls SDL's events and state: input given through the X server, as a
+// user gives it, arrives there for the frame's window, with SDL's fields and SDL's state.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <SDL.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/frame_fixture.h"
+#include "x11_probe.h"
+
+namespace {
+
+using testsupport::FrameTest;
+using testsupport::WaitUntil;
+
+class HostedInputTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    frame = AddFrame(TSdlFrame::rtSoftware, 160, 120, 20);
+    edit = new QLineEdit(form.get());
+    edit->setGeometry(220, 10, 150, 30);
+    ASSERT_TRUE(ShowAndPaint(frame));
+    display.Focus(form->winId());
+    ASSERT_TRUE(WaitUntil([&] { return form->isActiveWindow(); }));
+    window = SDL_GetWindowFromID(frame->SdlWindow());
+    ASSERT_NE(window, nullptr);
+    PointAt(OutsideX(), 100);
+    ASSERT_TRUE(WaitUntil([&] { return !frame->underMouse(); }));
+    Drain();
+  }
+
+  void TearDown() override {
+    for (unsigned button = 1; button <= 3; ++button) display.Button(button, false);
+    FrameTest::TearDown();
+  }
+
+  // Pixels per unit of the frame: SDL measures a wrapped window in pixels.
+  double Ratio() { return static_cast<double>(display.GeometryOf(frame->winId()).width) / frame->width(); }
+  int Px(int units) { return static_cast<int>(std::floor(units * Ratio())); }
+  int OutsideX() { return 200; }
+
+  // Puts the pointer at a position in the frame's units (negative or beyond: outside it).
+  void PointAt(int x, int y) {
+    const xprobe::Geometry at = display.GeometryOf(frame->winId());
+    display.MovePointer(at.x + Px(x), at.y + Px(y));
+    display.Sync();
+  }
+
+  void Drain() {
+    testsupport::ProcessEventsFor(std::chrono::milliseconds(100));
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+
+  // Polls SDL while the message loop runs until an event `last` accepts arrives; everything polled.
+  std::vector<SDL_Event> PollUntil(const std::function<bool(const SDL_Event&)>& last) {
+    std::vector<SDL_Event> polled;
+    bool seen = false;
+    WaitUntil([&] {
+      SDL_Event event;
+      while (!seen && SDL_PollEvent(&event)) {
+        polled.push_back(event);
+        seen = last(event);
+      }
+      return seen;
+    });
+    EXPECT_TRUE(seen) << "the awaited event never came";
+    return polled;
+  }
+
+  static std::function<bool(const SDL_Event&)> Is(Uint32 type) {
+    return [type](const SDL_Event& e) { return e.type == type; };
+  }
+  static std::function<bool(const SDL_Event&)> IsWindowEvent(Uint8 which) {
+    return [which](const SDL_Event& e) { return e.type == SDL_WINDOWEVENT && e.window.event == which; };
+  }
+  static const SDL_Event* Find(const std::vector<SDL_Event>& polled, const std::function<bool(const SDL_Event&)>& wanted) {
+    for (const SDL_Event& e : polled)
+      if (wanted(e)) return &e;
+    return nullptr;
+  }
+  Uint32 Id() const { return frame->SdlWindow(); }
+
+  void ClickFrame(int x, int y) {
+    PointAt(x, y);
+    display.Button(1, true);
+    display.Button(1, false);
+    PollUntil(Is(SDL_MOUSEBUTTONUP));
+  }
+
+  TSdlFrame* frame = nullptr;
+  QLineEdit* edit = nullptr;
+  SDL_Window* window = nullptr;
+  xprobe::Display display;
+};
+
+TEST_F(HostedInputTest, PointerInputArrivesAsSdlEventsWithSdlsStateAfterEach) {
+  struct Row {
+    const char* action;
+    std::function<void()> act;
+    std::function<bool(const SDL_Event&)> last;        // the event that ends the action
+    std::function<void(const SDL_Event&)> check;       // its fields
+    Uint32 buttonsAfter;                               // SDL_GetMouseState's buttons afterwards
+  };
+  const auto at = [&](const SDL_Event& e, int x, int y) {
+    EXPECT_EQ(e.button.x, Px(x));
+    EXPECT_EQ(e.button.y, Px(y));
+  };
+  const auto press = [&](unsigned button) { return [&, button] { display.Button(button, true); }; };
+  const auto release = [&](unsigned button) { return [&, button] { display.Button(button, false); }; };
+  const auto clickOf = [&](unsigned button) { return [&, button] { display.Button(button, true); display.Button(button, false); }; };
+  const std::vector<Row> rows = {
+      {"enter and move", [&] { PointAt(40, 30); }, Is(SDL_MOUSEMOTION),
+       [&](const SDL_Event& e) { EXPECT_EQ(e.motion.x, Px(40)); EXPECT_EQ(e.motion.y, Px(30)); EXPECT_EQ(e.motion.state, 0u); }, 0},
+      {"press left", press(1), Is(SDL_MOUSEBUTTONDOWN),
+       [&](const SDL_Event& e) { EXPECT_EQ(e.button.button, SDL_BUTTON_LEFT); EXPECT_EQ(e.button.clicks, 1); at(e, 40, 30); }, SDL_BUTTON_LMASK},
+      {"drag", [&] { PointAt(70, 50); }, Is(SDL_MOUSEMOTION),
+       [&](const SDL_Event& e) {
+         EXPECT_EQ(e.motion.x, Px(70)); EXPECT_EQ(e.motion.y, Px(50));
+         EXPECT_EQ(e.motion.xrel, Px(70) - Px(40)); EXPECT_EQ(e.motion.yrel, Px(50) - Px(30));
+         EXPECT_EQ(e.motion.state, SDL_BUTTON_LMASK);
+       }, SDL_BUTTON_LMASK},
+      {"release left", release(1), Is(SDL_MOUSEBUTTONUP),
+       [&](const SDL_Event& e) { EXPECT_EQ(e.button.button, SDL_BUTTON_LEFT); at(e, 70, 50); }, 0},
+      {"press middle", press(2), Is(SDL_MOUSEBUTTONDOWN), [&](const SDL_Event& e) { EXPECT_EQ(e.button.button, SDL_BUTTON_MIDDLE); }, SDL_BUTTON_MMASK},
+      {"release middle", release(2), Is(SDL_MOUSEBUTTONUP), [&](const SDL_Event& e) { EXPECT_EQ(e.button.button, SDL_BUTTON_MIDDLE); }, 0},
+      {"press right", press(3), Is(SDL_MOUSEBUTTONDOWN), [&](const SDL_Event& e) { EXPECT_EQ(e.button.button, SDL_BUTTON_RIGHT); }, SDL_BUTTON_RMASK},
+      {"release right", release(3), Is(SDL_MOUSEBUTTONUP), [&](const SDL_Event& e) { EXPECT_EQ(e.button.button, SDL_BUTTON_RIGHT); }, 0},
+      {"double click", [&] { clickOf(1)(); clickOf(1)(); },
+       [](const SDL_Event& e) { return e.type == SDL_MOUSEBUTTONDOWN && e.button.clicks == 2; },
+       [&](const SDL_Event& e) { EXPECT_EQ(e.button.button, SDL_BUTTON_LEFT); at(e, 70, 50); }, 0},
+      {"wheel away", clickOf(4), Is(SDL_MOUSEWHEEL),
+       [](const SDL_Event& e) { EXPECT_EQ(e.wheel.y, 1); EXPECT_EQ(e.wheel.x, 0); EXPECT_EQ(e.wheel.direction, SDL_MOUSEWHEEL_NORMAL); }, 0},
+      {"wheel towards", clickOf(5), Is(SDL_MOUSEWHEEL), [](const SDL_Event& e) { EXPECT_EQ(e.wheel.y, -1); EXPECT_EQ(e.wheel.x, 0); }, 0},
+      {"wheel left", clickOf(6), Is(SDL_MOUSEWHEEL), [](const SDL_Event& e) { EXPECT_EQ(e.wheel.x, -1); EXPECT_EQ(e.wheel.y, 0); }, 0},
+      {"wheel right", clickOf(7), Is(SDL_MOUSEWHEEL), [](const SDL_Event& e) { EXPECT_EQ(e.wheel.x, 1); EXPECT_EQ(e.wheel.y, 0); }, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.action);
+    row.act();
+    const std::vector<SDL_Event> polled = PollUntil(row.last);
+    if (polled.empty()) continue;
+    const SDL_Event& last = polled.back();
+    EXPECT_EQ(last.window.windowID, Id());
+    row.check(last);
+    int x = -1, y = -1;
+    EXPECT_EQ(SDL_GetMouseState(&x, &y), row.buttonsAfter);
+    EXPECT_EQ(SDL_GetMouseFocus(), window);
+    if (last.type == SDL_MOUSEMOTION || last.type == SDL_MOUSEBUTTONDOWN || last.type == SDL_MOUSEBUTTONUP) {
+      EXPECT_EQ(x, last.type == SDL_MOUSEMOTION ? last.motion.x : last.button.x);
+      EXPECT_EQ(y, last.type == SDL_MOUSEMOTION ? last.motion.y : last.button.y);
+    }
+  }
+}
+
+TEST_F(HostedInputTest, ThePointerEnteringAndLeavingMovesSdlsMouseFocus) {
+  PointAt(10, 10);
+  const auto entered = PollUntil(IsWindowEvent(SDL_WINDOWEVENT_ENTER));
+  ASSERT_FALSE(entered.empty());
+  EXPECT_EQ(entered.back().window.windowID, Id());
+  EXPECT_EQ(SDL_GetMouseFocus(), window);
+  PointAt(OutsideX(), 10);
+  const auto left = PollUntil(IsWindowEvent(SDL_WINDOWEVENT_LEAVE));
+  ASSERT_FALSE(left.empty());
+  EXPECT_EQ(left.back().window.windowID, Id());
+  EXPECT_EQ(SDL_GetMouseFocus(), nullptr);
+}
+
+TEST_F(HostedInputTest, KeysReachSdlWhileTheFrameHasTheFocusWithModifiersAndText) {
+  ASSERT_TRUE(display.EnsureKey("eacute"));
+  ClickFrame(40, 30);
+  ASSERT_TRUE(WaitUntil([&] { return frame->hasFocus(); }));
+  EXPECT_EQ(SDL_GetKeyboardFocus(), window);
+  struct Row {
+    const char* keys;
+    const char* modifier;  // held around the key, or nullptr
+    const char* key;
+    SDL_Scancode scancode;
+    SDL_Keycode keycode;
+    Uint16 modifiers;
+    const char* text;  // nullptr: no text
+  };
+  const Row rows[] = {
+      {"a", nullptr, "a", SDL_SCANCODE_A, SDLK_a, KMOD_NONE, "a"},
+      {"Shift+a", "Shift_L", "a", SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT, "A"},
+      {"Ctrl+a", "Control_L", "a", SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, nullptr},
+      {"Return", nullptr, "Return", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, nullptr},
+      {"e acute", nullptr, "eacute", SDL_SCANCODE_UNKNOWN, 0, KMOD_NONE, "\xc3\xa9"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.keys);
+    if (row.modifier) display.KeyState(row.modifier, true);
+    display.KeyState(row.key, true);
+    // SDL names no key it has no scancode for; its character still arrives as text.
+    const bool named = row.scancode != SDL_SCANCODE_UNKNOWN;
+    const auto down = PollUntil([&](const SDL_Event& e) {
+      return named ? e.type == SDL_KEYDOWN && e.key.keysym.scancode == row.scancode : e.type == SDL_TEXTINPUT;
+    });
+    if (down.empty()) continue;
+    std::vector<SDL_Event> all = down;
+    if (named) {
+      const SDL_Event& key = down.back();
+      EXPECT_EQ(key.key.windowID, Id());
+      EXPECT_EQ(key.key.keysym.sym, row.keycode);
+      EXPECT_EQ(key.key.keysym.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT), row.modifiers);
+      EXPECT_EQ(key.key.repeat, 0);
+      EXPECT_EQ(SDL_GetModState() & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT), row.modifiers);
+      EXPECT_EQ(SDL_GetKeyboardState(nullptr)[row.scancode], 1);
+    }
+    display.KeyState(row.key, false);
+    if (row.modifier) display.KeyState(row.modifier, false);
+    if (named) {
+      const auto up = PollUntil([&](const SDL_Event& e) { return e.type == SDL_KEYUP && e.key.keysym.scancode == row.scancode; });
+      all.insert(all.end(), up.begin(), up.end());
+    }
+    const SDL_Event* text = Find(all, Is(SDL_TEXTINPUT));
+    if (row.text) {
+      ASSERT_NE(text, nullptr);
+      EXPECT_STREQ(text->text.text, row.text);
+      EXPECT_EQ(text->text.windowID, Id());
+    } else {
+      EXPECT_EQ(text, nullptr);
+    }
+    if (named) EXPECT_EQ(SDL_GetKeyboardState(nullptr)[row.scancode], 0);
+  }
+}
+
+TEST_F(HostedInputTest, LosingTheFocusReleasesTheKeyAndTheButtonStillHeld) {
+  ClickFrame(40, 30);
+  ASSERT_TRUE(WaitUntil([&] { return frame->hasFocus(); }));
+  display.Button(1, true);
+  display.KeyState("a", true);
+  PollUntil([](const SDL_Event& e) { return e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_A; });
+  ASSERT_EQ(SDL_GetMouseState(nullptr, nullptr), SDL_BUTTON_LMASK);
+  // Another window of the program takes the focus, as a user's switching windows does.
+  QWidget other;
+  other.setGeometry(500, 400, 100, 80);
+  other.show();
+  ASSERT_TRUE(WaitUntil([&] { return other.isVisible(); }));
+  display.Focus(other.winId());
+  const auto lost = PollUntil(IsWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_NE(Find(lost, [](const SDL_Event& e) { return e.type == SDL_KEYUP && e.key.keysym.scancode == SDL_SCANCODE_A; }), nullptr);
+  EXPECT_NE(Find(lost, [](const SDL_Event& e) { return e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT; }), nullptr);
+  EXPECT_EQ(SDL_GetKeyboardFocus(), nullptr);
+  EXPECT_EQ(SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_A], 0);
+  EXPECT_EQ(SDL_GetMouseState(nullptr, nullptr), 0u);
+  display.KeyState("a", false);
+  display.Button(1, false);
+}
+
+TEST_F(HostedInputTest, TabAndClicksMoveTheKeyboardFocusBetweenTheFrameAndOtherControls) {
+  PointAt(OutsideX() + 60, 20);  // over the line edit
+  display.Button(1, true);
+  display.Button(1, false);
+  ASSERT_TRUE(WaitUntil([&] { return edit->hasFocus(); }));
+  display.Key("Tab");
+  PollUntil(IsWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  EXPECT_TRUE(frame->hasFocus());
+  EXPECT_EQ(SDL_GetKeyboardFocus(), window);
+  display.Key("Tab");
+  PollUntil(IsWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_TRUE(edit->hasFocus());
+  EXPECT_EQ(SDL_GetKeyboardFocus(), nullptr);
+}
+
+TEST_F(HostedInputTest, TheGlobalPointerMinusTheWindowPositionIsThePointerInTheFrameAfterTheFormMoved) {
+  ClickFrame(40, 30);
+  form->move(form->x() + 37, form->y() + 23);
+  ASSERT_TRUE(WaitUntil([&] { return display.GeometryOf(frame->winId()).x > 37; }));
+  testsupport::ProcessEventsFor(std::chrono::milliseconds(100));
+  frame->SetFramerate(50);
+  frame->SetActive(true);  // the program's loop runs, so the pointer's screen position is followed
+  PointAt(50, 20);
+  PollUntil([&](const SDL_Event& e) { return e.type == SDL_MOUSEMOTION && e.motion.x == Px(50) && e.motion.y == Px(20); });
+  const auto agree = [&] {
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    SDL_PumpEvents();
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(window, &wx, &wy);
+    return gx - wx == Px(50) && gy - wy == Px(20);
+  };
+  EXPECT_TRUE(WaitUntil(agree));
+}
+
+TEST_F(HostedInputTest, NothingIsLeftQueuedForADestroyedFrame) {
+  PointAt(40, 30);
+  ClickFrame(40, 30);
+  PointAt(41, 31);  // more events, not polled
+  testsupport::ProcessEventsFor(std::chrono::milliseconds(100));
+  const Uint32 id = Id();
+  delete frame;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    const bool names = (event.type == SDL_WINDOWEVENT && event.window.windowID == id) ||
+                       (event.type == SDL_MOUSEMOTION && event.motion.windowID == id) ||
+                       ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) && event.button.windowID == id);
+    EXPECT_FALSE(names) << "event " << event.type << " names the destroyed window";
+  }
+  EXPECT_EQ(SDL_GetMouseFocus(), nullptr);
+  EXPECT_EQ(NewXErrors(), 0);
+}
+
+}  // namespace
