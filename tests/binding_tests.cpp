@@ -8,6 +8,7 @@
 #include "binding/sdl_13.h"
 #include "binding/sdl_image.h"
 #include "support/sdl_seam.h"
+#include "support/hostile_png_files.h"
 #include "support/png_files.h"
 
 #include <optional>
@@ -178,6 +179,77 @@ TEST(ImageLoader, ReportsFilesItCannotReadWithTheSystemsReason) {
   EXPECT_EQ(sdl::IMG_Load(missing.c_str()), nullptr);
   EXPECT_EQ(std::string(sdl::IMG_GetError()), "Couldn't open " + missing + ": No such file or directory");
   rmdir(folder);
+}
+
+// Bytes read by position that set the cancel flag once a read reaches `from`, as closing the
+// window does while a load runs, and count the reads that follow.
+class CancellingSource final : public sdl::TByteSource {
+ public:
+  CancellingSource(const std::string& bytes, std::uint64_t from, std::atomic<bool>& cancel)
+      : FBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}), FFrom(from), FCancel(cancel) {}
+  std::uint64_t Size() const override { return FBytes.Size(); }
+  bool Read(std::uint64_t at, std::span<std::uint8_t> into) override {
+    if (FCancel) ++FReadsAfter;
+    if (at + into.size() > FFrom) FCancel = true;
+    return FBytes.Read(at, into);
+  }
+  int ReadsAfter() const { return FReadsAfter; }
+
+ private:
+  sdl::TMemorySource FBytes;
+  std::uint64_t FFrom;
+  std::atomic<bool>& FCancel;
+  int FReadsAfter = 0;
+};
+
+// A load stops at its next read once cancelled, wherever it is: walking the chunks, reading the
+// header, decoding rows, or passing over the chunks after the pixels.
+TEST(ImageLoader, ACancelledLoadStopsAtItsNextRead) {
+  namespace hostile = testsupport::hostile;
+  constexpr std::uint32_t Side = 64;
+  const std::string texts = [] {
+    std::string many;
+    for (int i = 0; i < 200; ++i) many += hostile::Chunk("tEXt", std::string("a\0b", 3));
+    return many;
+  }();
+  std::string rows;
+  for (std::uint32_t y = 0; y < Side; ++y) rows += '\0' + std::string(Side, static_cast<char>(y));
+  uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+  std::string packed(packedSize, '\0');
+  compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()));
+  packed.resize(packedSize);
+  const std::string head = std::string("\x89PNG\r\n\x1a\n", 8) +
+                           hostile::Chunk("IHDR", hostile::Be32(Side) + hostile::Be32(Side) + std::string{8, 0, 0, 0, 0});
+  // The pixels in two data chunks, so that rows are decoded between reads.
+  const std::string data = hostile::Chunk("IDAT", packed.substr(0, packed.size() / 2)) +
+                           hostile::Chunk("IDAT", packed.substr(packed.size() / 2));
+  const std::string file = head + texts + data + texts + hostile::Chunk("IEND", "");
+  std::atomic<bool> untouched = false;
+  CancellingSource whole(file, file.size() + 1, untouched);
+  const auto approved = sdl::CheckPngChunks(whole, &untouched);
+  ASSERT_TRUE(approved) << sdl::Describe(approved.Failure());
+  ASSERT_TRUE(sdl::DecodePng(whole, *approved, sdl::TDecodeControl{&untouched})) << "the file loads when nothing cancels it";
+  const std::pair<const char*, std::uint64_t> stages[] = {
+      {"the header", head.size() - 4},
+      {"the chunks before the pixels", head.size() + texts.size() / 2},
+      {"the pixels", head.size() + texts.size() + data.size() / 2},
+      {"the chunks after the pixels", head.size() + texts.size() + data.size() + texts.size() / 2},
+  };
+  for (const auto& [stage, from] : stages) {
+    std::atomic<bool> walkCancel = false;
+    CancellingSource walked(file, from, walkCancel);
+    const auto walk = sdl::CheckPngChunks(walked, &walkCancel);
+    ASSERT_FALSE(walk) << stage;
+    EXPECT_EQ(sdl::Describe(walk.Failure()), "the load was cancelled") << "walking " << stage;
+    EXPECT_LE(walked.ReadsAfter(), 1) << "walking " << stage;
+
+    std::atomic<bool> decodeCancel = false;
+    CancellingSource decoded(file, from, decodeCancel);
+    const auto picture = sdl::DecodePng(decoded, *approved, sdl::TDecodeControl{&decodeCancel});
+    ASSERT_FALSE(picture) << "decoding " << stage;
+    EXPECT_EQ(sdl::Describe(picture.Failure()), "the load was cancelled") << "decoding " << stage;
+    EXPECT_LE(decoded.ReadsAfter(), 1) << "decoding " << stage;
+  }
 }
 
 TEST(ImageLoader, FindsChunksRunningPastTheEndAndAMissingEnd) {

@@ -79,6 +79,8 @@ bool readShown(Decoding& decoding, std::uint8_t* into, std::size_t count) {
       if (!decoding.bytes->Read(decoding.at, header)) return false;
       const std::uint64_t next = decoding.at + 12 + bigEndian(header);
       if (skipped(header + 4)) {
+        // A run of skipped chunks is bounded by the chunk walk's cap, but may still be long.
+        if (cancelled(decoding.cancel)) return false;
         decoding.at = decoding.chunkEnd = next;
         continue;
       }
@@ -104,6 +106,7 @@ void readBytes(png_structp png, png_bytep into, png_size_t count) {
     outOfMemory = true;  // the jump waits until the exception is finished
   }
   if (outOfMemory) fail(png, TPictureReason::NoMemoryForDecoding);
+  if (!read && cancelled(decoding.cancel)) fail(png, TPictureReason::Cancelled);
   if (!read) png_error(png, "the file ends early");
 }
 
