@@ -4,13 +4,16 @@
 #include <QProcess>
 #include <SDL.h>
 
+#include "binding/alpha_blend.h"
 #include "binding/sdl.h"
 #include "binding/sdl_13.h"
 #include "binding/sdl_image.h"
 #include "support/sdl_seam.h"
 #include "support/png_files.h"
+#include "support/surfaces.h"
 
 #include <optional>
+#include <random>
 #include <unistd.h>
 
 using sdl::EBadHandle;
@@ -162,6 +165,50 @@ TEST_F(BindingTest, CreateFromSurfaceRaisesWithSdlsTextAndTheSeamFailsOneCall) {
   second.Free();
   ::SDL_FreeSurface(surface);
   sdl::SDL_DestroyWindow(window);
+}
+
+
+// A picture whose rows run through transparent, opaque and partly transparent stretches of random
+// lengths, some long enough to fill whole groups of pixels blended together, in random colours.
+testsupport::Surface RandomAlphaPicture(int width, int height, std::uint32_t seed) {
+  testsupport::Surface picture(::SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  std::mt19937 random(seed);
+  for (int y = 0; y < height; ++y) {
+    auto* const row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(picture->pixels) + y * picture->pitch);
+    for (int x = 0; x < width;) {
+      const std::uint32_t kind = random() % 3;
+      for (int end = std::min(width, x + 1 + static_cast<int>(random() % 20)); x < end; ++x) {
+        const std::uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : random() % 256;
+        row[x] = alpha << 24 | (random() & 0xffffffu);
+      }
+    }
+  }
+  return picture;
+}
+
+TEST(AlphaBlend, RowsBlendToTheBitAsSdlsBlitOnWindowPixelsWithAndWithoutAlpha) {
+  const auto picture = RandomAlphaPicture(71, 9, 18);
+  ::SDL_SetSurfaceBlendMode(picture.get(), SDL_BLENDMODE_BLEND);
+  std::mt19937 random(3);
+  for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+    testsupport::Surface bySdl(::SDL_CreateRGBSurfaceWithFormat(0, 71, 9, 32, format));
+    auto* const sdlPixels = static_cast<std::uint32_t*>(bySdl->pixels);
+    ASSERT_EQ(bySdl->pitch, 71 * 4);
+    for (int i = 0; i < 71 * 9; ++i) sdlPixels[i] = random();  // the byte SDL ignores too
+    std::vector<std::uint32_t> ours(sdlPixels, sdlPixels + 71 * 9);
+    // Stretches of every length a group of pixels leaves over at its end, at odd places.
+    for (const auto& [from, count] : {std::pair{0, 71}, {3, 1}, {5, 7}, {1, 8}, {9, 16}, {2, 33}, {40, 31}}) {
+      SDL_Rect part{from, 0, count, 9}, at{from, 0, 0, 0};
+      ASSERT_EQ(::SDL_BlitSurface(picture.get(), &part, bySdl.get(), &at), 0);
+      for (int y = 0; y < 9; ++y)
+        sdl::BlendRow(static_cast<const std::uint32_t*>(picture->pixels) + y * 71 + from, ours.data() + y * 71 + from,
+                      count);
+    }
+    for (int i = 0; i < 71 * 9; ++i)
+      ASSERT_EQ(ours[static_cast<std::size_t>(i)], sdlPixels[i])
+          << SDL_GetPixelFormatName(format) << ", pixel " << i % 71 << "," << i / 71 << " of source "
+          << std::hex << static_cast<const std::uint32_t*>(picture->pixels)[i];
+  }
 }
 
 }  // namespace
