@@ -12,6 +12,7 @@
 #include "support/png_files.h"
 #include "support/surfaces.h"
 
+#include <cstring>
 #include <optional>
 #include <random>
 #include <unistd.h>
@@ -30,8 +31,8 @@ class BindingTest : public ::testing::Test {
   void TearDown() override { seam::Reset(); }
 
   // A real SDL window with a software renderer, named by its id.
-  TSdlWindowId MakeWindowWithRenderer() {
-    SDL_Window* const window = ::SDL_CreateWindow("binding", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+  TSdlWindowId MakeWindowWithRenderer(int width = 64, int height = 48) {
+    SDL_Window* const window = ::SDL_CreateWindow("binding", 0, 0, width, height, SDL_WINDOW_HIDDEN);
     EXPECT_NE(window, nullptr) << sdl::SDL_GetError();
     const TSdlWindowId id = ::SDL_GetWindowID(window);
     EXPECT_EQ(sdl::SDL_CreateRenderer(id, sdl::FindRenderDriver("software"), 0), 0) << sdl::SDL_GetError();
@@ -209,6 +210,77 @@ TEST(AlphaBlend, RowsBlendToTheBitAsSdlsBlitOnWindowPixelsWithAndWithoutAlpha) {
           << SDL_GetPixelFormatName(format) << ", pixel " << i % 71 << "," << i / 71 << " of source "
           << std::hex << static_cast<const std::uint32_t*>(picture->pixels)[i];
   }
+}
+
+// The layer draws a picture scaled and blended on a software renderer through a scaled copy it
+// blends itself: the window takes exactly the pixels of SDL's own two steps, scaling into a
+// texture of the drawn size and blending that, wherever the copy is clipped.
+TEST_F(BindingTest, APictureDrawnScaledAndBlendedTakesSdlsPixelsWhereverItIsClipped) {
+  constexpr int Width = 97, Height = 61;
+  const auto picture = RandomAlphaPicture(50, 40, 7);
+  const TSdlWindowId window = MakeWindowWithRenderer(Width, Height);
+  ASSERT_EQ(sdl::SDL_SelectRenderer(window), 0);
+  TSdlTexture texture = TSdlTexture::Create(0, picture.get());
+  SDL_Renderer* const ours = ::SDL_GetRenderer(::SDL_GetWindowFromID(window));
+  SDL_Window* const referenceWindow = ::SDL_CreateWindow("reference", 0, 0, Width, Height, SDL_WINDOW_HIDDEN);
+  SDL_Renderer* const reference = ::SDL_CreateRenderer(referenceWindow, sdl::FindRenderDriver("software"), 0);
+  ASSERT_NE(reference, nullptr) << SDL_GetError();
+  SDL_Texture* const referencePicture = ::SDL_CreateTextureFromSurface(reference, picture.get());
+  ::SDL_SetTextureBlendMode(referencePicture, SDL_BLENDMODE_NONE);
+
+  struct Case {
+    const char* what;
+    std::optional<SDL_Rect> part, area, clip, viewport;
+  };
+  const Case cases[] = {
+      {"over the whole window", {}, {}, {}, {}},
+      {"a part into an area inside", SDL_Rect{3, 2, 30, 20}, SDL_Rect{5, 7, 61, 37}, {}, {}},
+      {"past the right and bottom edges", {}, SDL_Rect{70, 40, 50, 33}, {}, {}},
+      {"past the left and top edges", {}, SDL_Rect{-13, -9, 45, 30}, {}, {}},
+      {"past every edge", {}, SDL_Rect{-20, -17, 140, 100}, {}, {}},
+      {"within a clip rectangle", {}, SDL_Rect{0, 0, 80, 50}, SDL_Rect{10, 5, 41, 30}, {}},
+      {"in a viewport, partly outside it", {}, SDL_Rect{-4, 3, 50, 45}, {}, SDL_Rect{8, 6, 70, 40}},
+      {"in a viewport with a clip rectangle", {}, SDL_Rect{0, 0, 60, 35}, SDL_Rect{5, 5, 30, 20}, SDL_Rect{8, 6, 70, 40}},
+  };
+  const auto optional = [](const std::optional<SDL_Rect>& rect) { return rect ? &*rect : nullptr; };
+  for (const Case& c : cases) {
+    const SDL_Rect drawn = c.area.value_or(SDL_Rect{0, 0, Width, Height});
+    SDL_Texture* const scaled = ::SDL_CreateTexture(reference, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, drawn.w, drawn.h);
+    ::SDL_SetRenderTarget(reference, scaled);
+    ::SDL_RenderCopy(reference, referencePicture, optional(c.part), nullptr);
+    ::SDL_SetRenderTarget(reference, nullptr);
+    ::SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
+
+    std::vector<std::uint32_t> pixels[2];
+    for (SDL_Renderer* const renderer : {ours, reference}) {
+      ::SDL_RenderSetViewport(renderer, optional(c.viewport));
+      ::SDL_RenderSetClipRect(renderer, optional(c.clip));
+      ::SDL_SetRenderDrawColor(renderer, 40, 160, 220, 255);
+      ::SDL_RenderClear(renderer);
+      // Twice: the second time over what the first blended, from the copy the first kept.
+      for (int time = 0; time < 2; ++time) {
+        if (renderer == ours) {
+          const TRect part = c.part ? TRect{c.part->x, c.part->y, c.part->w, c.part->h} : TRect{};
+          const TRect area{drawn.x, drawn.y, drawn.w, drawn.h};
+          ASSERT_EQ(sdl::SDL_RenderCopy(texture, c.part ? &part : nullptr, c.area ? &area : nullptr), 0) << c.what;
+        } else {
+          ASSERT_EQ(::SDL_RenderCopy(reference, scaled, nullptr, optional(c.area)), 0) << c.what;
+        }
+      }
+      ::SDL_RenderSetViewport(renderer, nullptr);
+      ::SDL_RenderSetClipRect(renderer, nullptr);
+      auto& read = pixels[renderer == ours ? 0 : 1];
+      read.resize(Width * Height);
+      ASSERT_EQ(::SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, read.data(), Width * 4), 0);
+    }
+    ::SDL_DestroyTexture(scaled);
+    int differ = 0, firstAt = -1;
+    for (int i = 0; i < Width * Height; ++i)
+      if (pixels[0][static_cast<std::size_t>(i)] != pixels[1][static_cast<std::size_t>(i)] && differ++ == 0) firstAt = i;
+    EXPECT_EQ(differ, 0) << c.what << ": first at " << firstAt % Width << "," << firstAt / Width;
+  }
+  ::SDL_DestroyWindow(referenceWindow);
+  sdl::SDL_DestroyWindow(window);
 }
 
 }  // namespace
