@@ -4,14 +4,18 @@
 #include <QProcess>
 #include <SDL.h>
 
+#include "binding/alpha_blend.h"
 #include "binding/sdl.h"
 #include "binding/sdl_13.h"
 #include "binding/sdl_image.h"
 #include "support/sdl_seam.h"
 #include "support/hostile_png_files.h"
 #include "support/png_files.h"
+#include "support/surfaces.h"
 
+#include <cstring>
 #include <optional>
+#include <random>
 #include <unistd.h>
 
 using sdl::EBadHandle;
@@ -28,8 +32,8 @@ class BindingTest : public ::testing::Test {
   void TearDown() override { seam::Reset(); }
 
   // A real SDL window with a software renderer, named by its id.
-  TSdlWindowId MakeWindowWithRenderer() {
-    SDL_Window* const window = ::SDL_CreateWindow("binding", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+  TSdlWindowId MakeWindowWithRenderer(int width = 64, int height = 48) {
+    SDL_Window* const window = ::SDL_CreateWindow("binding", 0, 0, width, height, SDL_WINDOW_HIDDEN);
     EXPECT_NE(window, nullptr) << sdl::SDL_GetError();
     const TSdlWindowId id = ::SDL_GetWindowID(window);
     EXPECT_EQ(sdl::SDL_CreateRenderer(id, sdl::FindRenderDriver("software"), 0), 0) << sdl::SDL_GetError();
@@ -162,6 +166,121 @@ TEST_F(BindingTest, CreateFromSurfaceRaisesWithSdlsTextAndTheSeamFailsOneCall) {
   EXPECT_FALSE(second.IsEmpty());
   second.Free();
   ::SDL_FreeSurface(surface);
+  sdl::SDL_DestroyWindow(window);
+}
+
+
+// A picture whose rows run through transparent, opaque and partly transparent stretches of random
+// lengths, some long enough to fill whole groups of pixels blended together, in random colours.
+testsupport::Surface RandomAlphaPicture(int width, int height, std::uint32_t seed) {
+  testsupport::Surface picture(::SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  std::mt19937 random(seed);
+  for (int y = 0; y < height; ++y) {
+    auto* const row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(picture->pixels) + y * picture->pitch);
+    for (int x = 0; x < width;) {
+      const std::uint32_t kind = random() % 3;
+      for (int end = std::min(width, x + 1 + static_cast<int>(random() % 20)); x < end; ++x) {
+        const std::uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : random() % 256;
+        row[x] = alpha << 24 | (random() & 0xffffffu);
+      }
+    }
+  }
+  return picture;
+}
+
+TEST(AlphaBlend, RowsBlendToTheBitAsSdlsBlitOnWindowPixelsWithAndWithoutAlpha) {
+  const auto picture = RandomAlphaPicture(71, 9, 18);
+  ::SDL_SetSurfaceBlendMode(picture.get(), SDL_BLENDMODE_BLEND);
+  std::mt19937 random(3);
+  for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+    testsupport::Surface bySdl(::SDL_CreateRGBSurfaceWithFormat(0, 71, 9, 32, format));
+    auto* const sdlPixels = static_cast<std::uint32_t*>(bySdl->pixels);
+    ASSERT_EQ(bySdl->pitch, 71 * 4);
+    for (int i = 0; i < 71 * 9; ++i) sdlPixels[i] = random();  // the byte SDL ignores too
+    std::vector<std::uint32_t> ours(sdlPixels, sdlPixels + 71 * 9);
+    // Stretches of every length a group of pixels leaves over at its end, at odd places.
+    for (const auto& [from, count] : {std::pair{0, 71}, {3, 1}, {5, 7}, {1, 8}, {9, 16}, {2, 33}, {40, 31}}) {
+      SDL_Rect part{from, 0, count, 9}, at{from, 0, 0, 0};
+      ASSERT_EQ(::SDL_BlitSurface(picture.get(), &part, bySdl.get(), &at), 0);
+      for (int y = 0; y < 9; ++y)
+        sdl::BlendRow(static_cast<const std::uint32_t*>(picture->pixels) + y * 71 + from, ours.data() + y * 71 + from,
+                      count);
+    }
+    for (int i = 0; i < 71 * 9; ++i)
+      ASSERT_EQ(ours[static_cast<std::size_t>(i)], sdlPixels[i])
+          << SDL_GetPixelFormatName(format) << ", pixel " << i % 71 << "," << i / 71 << " of source "
+          << std::hex << static_cast<const std::uint32_t*>(picture->pixels)[i];
+  }
+}
+
+// The layer draws a picture scaled and blended on a software renderer through a scaled copy it
+// blends itself: the window takes exactly the pixels of SDL's own two steps, scaling into a
+// texture of the drawn size and blending that, wherever the copy is clipped.
+TEST_F(BindingTest, APictureDrawnScaledAndBlendedTakesSdlsPixelsWhereverItIsClipped) {
+  constexpr int Width = 97, Height = 61;
+  const auto picture = RandomAlphaPicture(50, 40, 7);
+  const TSdlWindowId window = MakeWindowWithRenderer(Width, Height);
+  ASSERT_EQ(sdl::SDL_SelectRenderer(window), 0);
+  TSdlTexture texture = TSdlTexture::Create(0, picture.get());
+  SDL_Renderer* const ours = ::SDL_GetRenderer(::SDL_GetWindowFromID(window));
+  SDL_Window* const referenceWindow = ::SDL_CreateWindow("reference", 0, 0, Width, Height, SDL_WINDOW_HIDDEN);
+  SDL_Renderer* const reference = ::SDL_CreateRenderer(referenceWindow, sdl::FindRenderDriver("software"), 0);
+  ASSERT_NE(reference, nullptr) << SDL_GetError();
+  SDL_Texture* const referencePicture = ::SDL_CreateTextureFromSurface(reference, picture.get());
+  ::SDL_SetTextureBlendMode(referencePicture, SDL_BLENDMODE_NONE);
+
+  struct Case {
+    const char* what;
+    std::optional<SDL_Rect> part, area, clip, viewport;
+  };
+  const Case cases[] = {
+      {"over the whole window", {}, {}, {}, {}},
+      {"a part into an area inside", SDL_Rect{3, 2, 30, 20}, SDL_Rect{5, 7, 61, 37}, {}, {}},
+      {"past the right and bottom edges", {}, SDL_Rect{70, 40, 50, 33}, {}, {}},
+      {"past the left and top edges", {}, SDL_Rect{-13, -9, 45, 30}, {}, {}},
+      {"past every edge", {}, SDL_Rect{-20, -17, 140, 100}, {}, {}},
+      {"within a clip rectangle", {}, SDL_Rect{0, 0, 80, 50}, SDL_Rect{10, 5, 41, 30}, {}},
+      {"in a viewport, partly outside it", {}, SDL_Rect{-4, 3, 50, 45}, {}, SDL_Rect{8, 6, 70, 40}},
+      {"in a viewport with a clip rectangle", {}, SDL_Rect{0, 0, 60, 35}, SDL_Rect{5, 5, 30, 20}, SDL_Rect{8, 6, 70, 40}},
+  };
+  const auto optional = [](const std::optional<SDL_Rect>& rect) { return rect ? &*rect : nullptr; };
+  for (const Case& c : cases) {
+    const SDL_Rect drawn = c.area.value_or(SDL_Rect{0, 0, Width, Height});
+    SDL_Texture* const scaled = ::SDL_CreateTexture(reference, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, drawn.w, drawn.h);
+    ::SDL_SetRenderTarget(reference, scaled);
+    ::SDL_RenderCopy(reference, referencePicture, optional(c.part), nullptr);
+    ::SDL_SetRenderTarget(reference, nullptr);
+    ::SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
+
+    std::vector<std::uint32_t> pixels[2];
+    for (SDL_Renderer* const renderer : {ours, reference}) {
+      ::SDL_RenderSetViewport(renderer, optional(c.viewport));
+      ::SDL_RenderSetClipRect(renderer, optional(c.clip));
+      ::SDL_SetRenderDrawColor(renderer, 40, 160, 220, 255);
+      ::SDL_RenderClear(renderer);
+      // Twice: the second time over what the first blended, from the copy the first kept.
+      for (int time = 0; time < 2; ++time) {
+        if (renderer == ours) {
+          const TRect part = c.part ? TRect{c.part->x, c.part->y, c.part->w, c.part->h} : TRect{};
+          const TRect area{drawn.x, drawn.y, drawn.w, drawn.h};
+          ASSERT_EQ(sdl::SDL_RenderCopy(texture, c.part ? &part : nullptr, c.area ? &area : nullptr), 0) << c.what;
+        } else {
+          ASSERT_EQ(::SDL_RenderCopy(reference, scaled, nullptr, optional(c.area)), 0) << c.what;
+        }
+      }
+      ::SDL_RenderSetViewport(renderer, nullptr);
+      ::SDL_RenderSetClipRect(renderer, nullptr);
+      auto& read = pixels[renderer == ours ? 0 : 1];
+      read.resize(Width * Height);
+      ASSERT_EQ(::SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, read.data(), Width * 4), 0);
+    }
+    ::SDL_DestroyTexture(scaled);
+    int differ = 0, firstAt = -1;
+    for (int i = 0; i < Width * Height; ++i)
+      if (pixels[0][static_cast<std::size_t>(i)] != pixels[1][static_cast<std::size_t>(i)] && differ++ == 0) firstAt = i;
+    EXPECT_EQ(differ, 0) << c.what << ": first at " << firstAt % Width << "," << firstAt / Width;
+  }
+  ::SDL_DestroyWindow(referenceWindow);
   sdl::SDL_DestroyWindow(window);
 }
 

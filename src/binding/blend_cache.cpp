@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "window_blend.h"
+
 namespace sdl {
 namespace {
 
@@ -14,6 +16,7 @@ bool isSoftware(SDL_Renderer* renderer) {
 
 void TBlendCache::Release() {
   if (FScaled) ::SDL_DestroyTexture(std::exchange(FScaled, nullptr));
+  FPixels = {};
 }
 
 int TBlendCache::Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst) {
@@ -47,9 +50,15 @@ int TBlendCache::Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Re
     ::SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     ::SDL_RenderCopy(renderer, texture, &from, nullptr);
     ::SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (format == SDL_PIXELFORMAT_ARGB8888) {
+      FPixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+      if (::SDL_RenderReadPixels(renderer, nullptr, format, FPixels.data(), width * 4) != 0) FPixels = {};
+    }
     ::SDL_SetRenderTarget(renderer, target);
     ::SDL_SetTextureBlendMode(FScaled, SDL_BLENDMODE_BLEND);
   }
+  // The copy has no colour or alpha modulation of its own: SDL would blend its pixels as they are.
+  if (!FPixels.empty() && BlendOntoWindow(renderer, FPixels.data(), width, height, dst)) return 0;
   return ::SDL_RenderCopy(renderer, FScaled, nullptr, dst);
 }
 

@@ -4,8 +4,13 @@
 // vector instructions. So a blended texture drawn scaled there is scaled once into a copy of the
 // size it is drawn at (kept while that part and size are drawn again; textures do not change),
 // and the copy is blended. Both ways scale by taking the nearest pixel, so the same pixels are
-// blended; only the blend's rounding differs (by at most 3 of 255 per channel).
+// blended; only the blend's rounding differs (by at most 3 of 255 per channel). The copy of an
+// ARGB8888 texture is also kept as pixels, which window_blend.h blends onto the window itself,
+// faster than SDL and to the same bit.
 #include <SDL.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace sdl {
 
@@ -20,6 +25,7 @@ class TBlendCache {
 
  private:
   SDL_Texture* FScaled = nullptr;
+  std::vector<std::uint32_t> FPixels;  // FScaled's pixels when it is ARGB8888, else none
   SDL_Rect FFrom{};
   int FWidth = 0, FHeight = 0;
 };
