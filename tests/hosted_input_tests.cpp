@@ -288,6 +288,83 @@ TEST_F(HostedInputTest, TheGlobalPointerMinusTheWindowPositionIsThePointerInTheF
   EXPECT_TRUE(WaitUntil(agree));
 }
 
+TEST_F(HostedInputTest, RelativeModeGivesMotionBeyondTheEdgesWithTheCursorHiddenUntilTheFocusGoes) {
+  ClickFrame(40, 30);
+  ASSERT_TRUE(WaitUntil([&] { return frame->hasFocus(); }));
+  frame->SetFramerate(50);
+  frame->SetActive(true);  // the program's loop runs, so its relative mode is followed
+  ASSERT_EQ(SDL_SetRelativeMouseMode(SDL_TRUE), 0);
+  testsupport::ProcessEventsFor(std::chrono::milliseconds(100));
+  Drain();
+  // The pointer is pushed far past the frame's right edge: the motion keeps coming.
+  const xprobe::Geometry at = display.GeometryOf(frame->winId());
+  const int beyond = at.width + 200;
+  int moved = 0;
+  for (int step = 1; step <= 10; ++step) display.MovePointer(at.x + Px(40) + beyond * step / 10, at.y + Px(30));
+  display.Sync();
+  PollUntil([&](const SDL_Event& e) {
+    if (e.type == SDL_MOUSEMOTION) {
+      EXPECT_EQ(e.motion.windowID, Id());
+      moved += e.motion.xrel;
+    }
+    return moved >= beyond - Px(10);
+  });
+  EXPECT_GE(moved, beyond - Px(10)) << "the relative motion stopped at the frame's edge";
+  EXPECT_TRUE(display.CursorInvisible()) << "the cursor shows in relative mode";
+  EXPECT_FALSE(display.PointerGrabbable()) << "the pointer is not held in relative mode";
+  // Another window takes the focus: the pointer is free again.
+  QWidget other;
+  other.setGeometry(500, 400, 100, 80);
+  other.show();
+  ASSERT_TRUE(WaitUntil([&] { return other.isVisible(); }));
+  display.Focus(other.winId());
+  PollUntil(IsWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_TRUE(WaitUntil([&] { return display.PointerGrabbable(); })) << "the grab outlived the focus";
+  SDL_SetRelativeMouseMode(SDL_FALSE);
+}
+
+TEST_F(HostedInputTest, AVirtualJoysticksEventsArriveWhileAnotherControlOfTheProgramHasTheFocus) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0);
+  PointAt(OutsideX() + 60, 20);  // over the line edit: the program is active, no SDL window has the focus
+  display.Button(1, true);
+  display.Button(1, false);
+  ASSERT_TRUE(WaitUntil([&] { return edit->hasFocus(); }));
+  EXPECT_EQ(SDL_GetKeyboardFocus(), nullptr);
+  Drain();
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  PollUntil(Is(SDL_JOYDEVICEADDED));
+  SDL_Joystick* const joystick = SDL_JoystickOpen(index);
+  ASSERT_NE(joystick, nullptr);
+  const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+  const auto button = [](Uint8 which) {
+    return [which](const SDL_Event& e) { return e.type == SDL_JOYBUTTONDOWN && e.jbutton.button == which; };
+  };
+  // Without background events SDL drops a press while no window of its own has the focus: button 0
+  // pressed then never arrives, button 1 pressed after the frame's setting is back does.
+  const std::string chosen = SDL_GetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+  SDL_SetHintWithPriority(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0", SDL_HINT_OVERRIDE);
+  SDL_JoystickSetVirtualButton(joystick, 0, SDL_PRESSED);
+  SDL_JoystickUpdate();
+  SDL_JoystickSetVirtualButton(joystick, 0, SDL_RELEASED);
+  SDL_JoystickUpdate();
+  SDL_SetHintWithPriority(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, chosen.c_str(), SDL_HINT_OVERRIDE);
+  SDL_JoystickSetVirtualButton(joystick, 1, SDL_PRESSED);
+  SDL_JoystickUpdate();
+  const auto pressed = PollUntil(button(1));
+  EXPECT_EQ(Find(pressed, button(0)), nullptr) << "the check is void: SDL passed the press on without the setting";
+  if (!pressed.empty()) EXPECT_EQ(pressed.back().jbutton.which, id);
+  SDL_JoystickSetVirtualAxis(joystick, 1, 20000);
+  SDL_JoystickUpdate();
+  const auto axis = PollUntil([](const SDL_Event& e) { return e.type == SDL_JOYAXISMOTION && e.jaxis.axis == 1 && e.jaxis.value != 0; });
+  if (!axis.empty()) EXPECT_EQ(axis.back().jaxis.value, 20000);
+  SDL_JoystickClose(joystick);
+  ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0);
+  const auto removed = PollUntil(Is(SDL_JOYDEVICEREMOVED));
+  if (!removed.empty()) EXPECT_EQ(removed.back().jdevice.which, id);
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+}
+
 TEST_F(HostedInputTest, NothingIsLeftQueuedForADestroyedFrame) {
   PointAt(40, 30);
   ClickFrame(40, 30);

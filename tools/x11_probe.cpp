@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <chrono>
 #include <stdexcept>
@@ -109,6 +110,11 @@ std::string Display::Title(unsigned long window) { return titleOf(FDisplay, wind
 
 void Display::Resize(unsigned long window, int width, int height) {
   XResizeWindow(FDisplay, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(FDisplay, False);
+}
+
+void Display::Move(unsigned long window, int screenX, int screenY) {
+  XMoveWindow(FDisplay, window, screenX, screenY);
   XSync(FDisplay, False);
 }
 
@@ -247,6 +253,28 @@ void TypeIntoDialog(Display& display, const std::string& path, const std::string
   display.Key("Return");
   for (int wait = 0; wait < 200 && display.WaitForWindow(dialogTitle, 0); ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+}  // namespace xprobe
+
+namespace xprobe {
+
+bool Display::PointerGrabbable() {
+  const Window root = DefaultRootWindow(FDisplay);
+  const int result = XGrabPointer(FDisplay, root, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  if (result == GrabSuccess) XUngrabPointer(FDisplay, CurrentTime);
+  XSync(FDisplay, False);
+  return result == GrabSuccess;
+}
+
+bool Display::CursorInvisible() {
+  XFixesCursorImage* const image = XFixesGetCursorImage(FDisplay);
+  if (!image) return false;
+  bool invisible = true;
+  for (int i = 0; i < image->width * image->height; ++i)
+    if ((image->pixels[i] >> 24) != 0) invisible = false;
+  XFree(image);
+  return invisible;
 }
 
 }  // namespace xprobe

@@ -34,6 +34,8 @@ class Display {
   std::string Title(unsigned long window);
   // Resizes the window, as a user dragging its edge does.
   void Resize(unsigned long window, int width, int height);
+  // Moves a top-level window to a position on the screen, as a user dragging its title bar does.
+  void Move(unsigned long window, int screenX, int screenY);
   // Maps a window of another program over an area of the screen (no window manager moves it)
   // and waits until the server has drawn it; Uncover takes it away again, exposing what it covered.
   unsigned long Cover(const Geometry& area);
@@ -60,6 +62,10 @@ class Display {
   // would; false when no key is free.
   bool EnsureKey(const std::string& keysym);
   void Sync();
+  // Whether another client could take the pointer now: false while some program holds it grabbed.
+  bool PointerGrabbable();
+  // Whether the cursor the screen shows now is invisible (every pixel transparent).
+  bool CursorInvisible();
 
  private:
   ::_XDisplay* FDisplay;

@@ -12,8 +12,6 @@ namespace {
 struct RawInput {
   Display* display = nullptr;
   bool selected = false;
-  unsigned long pointerIn = 0;  // the wrapped window the pointer is over
-  unsigned long focused = 0;    // the wrapped window that has the keyboard focus
   bool polling = false;         // the program's SDL code emptied SDL's queue when it last ran
 };
 RawInput raw;
@@ -40,12 +38,12 @@ void SelectRawInput(Display* display, bool wanted) {
 }
 
 // SDL reads the global pointer position (which hosted code such as Dear ImGui reads in place of
-// motion events while its window has the focus) afresh only after a raw event. Raw events are
-// wanted while the pointer is over the focused window of a program that polls SDL (each motion
-// handed over then pumps SDL's connection too), and in relative mode, where they are the motion.
+// motion events, whether its window is hovered or has the focus) afresh only after a raw event,
+// as SDL's own windows get them: raw events are wanted while the program polls SDL, so that the
+// position is right from the first click on a frame that had neither, and in relative mode,
+// where they are the motion. A program that does not poll gets none piling up on SDL's connection.
 void FollowRawInput(Display* display) {
-  const bool hovered = raw.pointerIn != 0 && raw.pointerIn == raw.focused;
-  SelectRawInput(display, (hovered && raw.polling) || ::SDL_GetRelativeMouseMode());
+  SelectRawInput(display, raw.polling || ::SDL_GetRelativeMouseMode());
 }
 
 // SDL reads the event as if it came from the X server, then handles it at once.
@@ -170,21 +168,13 @@ void Deliver(SDL_Window* window, const TInput& input) {
     case TInputKind::ButtonDown: Button(x, input, ButtonPress, input.button); break;
     case TInputKind::ButtonUp: Button(x, input, ButtonRelease, input.button); break;
     case TInputKind::Wheel: Wheel(x, input); break;
-    case TInputKind::Enter:
-      raw.pointerIn = x.window;
-      Crossing(x, input, EnterNotify);
-      break;
+    case TInputKind::Enter: Crossing(x, input, EnterNotify); break;
     case TInputKind::Leave:
-      raw.pointerIn = 0;
       // In relative mode the pointer is SDL's, held inside the window.
       if (!::SDL_GetRelativeMouseMode()) Crossing(x, input, LeaveNotify);
       break;
-    case TInputKind::FocusGained:
-      raw.focused = x.window;
-      Focus(x, FocusIn);
-      break;
+    case TInputKind::FocusGained: Focus(x, FocusIn); break;
     case TInputKind::FocusLost:
-      if (raw.focused == x.window) raw.focused = 0;
       ReleaseButtons(x, input);
       Focus(x, FocusOut);
       break;
@@ -220,10 +210,6 @@ void Forget(SDL_Window* window) {
     XSync(x.display, False);
     XSetErrorHandler(previous);
   }
-  if (raw.display != x.display) return;
-  if (raw.pointerIn == x.window) raw.pointerIn = 0;
-  if (raw.focused == x.window) raw.focused = 0;
-  FollowRawInput(x.display);
 }
 
 void FollowProgram(SDL_Window* window) {

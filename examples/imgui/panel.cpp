@@ -1,0 +1,38 @@
+#include "panel.h"
+
+#include <imgui.h>
+
+#include <cmath>
+
+void Panel::Draw() {
+  FRects.clear();
+  FActive = "none";
+  ImGui::SetNextWindowPos(ImVec2(10, 10));
+  ImGui::SetNextWindowSize(ImVec2(340, 280));
+  ImGui::Begin("Panel", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
+  if (ImGui::Button("Count")) ++FClicks;
+  Remember("button");
+  ImGui::SameLine();
+  ImGui::Text("clicks: %d", FClicks);
+  ImGui::SliderInt("slider", &FSlider, 0, 100);
+  Remember("slider");
+  ImGui::InputText("text", FText.data(), FText.size());
+  Remember("text");
+  ImGui::BeginChild("list", ImVec2(0, 120), true);
+  for (int line = 0; line < 60; ++line) ImGui::Text("line %d", line);
+  FScroll = ImGui::GetScrollY();
+  ImGui::EndChild();
+  Remember("list");
+  ImGui::End();
+}
+
+PanelState Panel::State() const {
+  return {FClicks, FSlider, std::string(FText.data()), static_cast<int>(std::lround(FScroll)), FActive};
+}
+
+void Panel::Remember(const char* name) {
+  const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+  if (ImGui::IsItemActive()) FActive = name;
+  FRects.push_back({name, static_cast<int>(min.x), static_cast<int>(min.y), static_cast<int>(max.x),
+                    static_cast<int>(max.y)});
+}

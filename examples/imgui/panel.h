@@ -1,0 +1,40 @@
+#pragma once
+// The example's ImGui panel, at a fixed place on the frame: a button counting its clicks, a
+// slider, a text field and a scrolling list. It keeps its state and where each of them was drawn.
+#include <array>
+#include <string>
+#include <vector>
+
+struct PanelState {
+  int clicks = 0;
+  int slider = 50;
+  std::string text;
+  int scroll = 0;  // the list's scroll position, in pixels
+  std::string active = "none";  // the widget being used: held, dragged or typed into
+  bool operator==(const PanelState&) const = default;
+};
+
+struct ItemRect {
+  std::string name;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // in the SDL window's coordinates
+};
+
+class Panel {
+ public:
+  // Builds the panel in the current ImGui frame.
+  void Draw();
+  PanelState State() const;
+  void ResetClicks() { FClicks = 0; }
+  // Where the last Draw put the button, the slider, the text field and the list.
+  const std::vector<ItemRect>& Rects() const { return FRects; }
+
+ private:
+  void Remember(const char* name);
+
+  int FClicks = 0;
+  int FSlider = 50;
+  std::array<char, 64> FText{};
+  float FScroll = 0;
+  std::string FActive;
+  std::vector<ItemRect> FRects;
+};
