@@ -8,10 +8,17 @@ namespace {
 // More rectangles cost more requests to the X server than the pixels they leave out save.
 constexpr std::size_t MaxAreas = 8;
 
+// Plain arithmetic rather than SDL's calls: drawing calls record an area each, and a call into
+// the library for each comparison would cost more than the drawing of a short line.
 SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-  SDL_Rect result;
-  ::SDL_UnionRect(&a, &b, &result);
-  return result;
+  const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+  const int right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
+  return {left, top, right - left, bottom - top};
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
 }
 
 long long Area(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
@@ -24,6 +31,9 @@ bool WorthMerging(const SDL_Rect& a, const SDL_Rect& b) { return Area(Union(a, b
 
 void TDirtyAreas::Add(const SDL_Rect& area) {
   if (FWhole || area.w <= 0 || area.h <= 0) return;
+  // Drawing the same place again, the everyday case of an animation, changes nothing.
+  for (const SDL_Rect& each : FAreas)
+    if (Contains(each, area)) return;
   SDL_Rect merged = area;
   // Merging may make the grown area touch others it did not touch before.
   for (bool grown = true; grown;) {

@@ -16,7 +16,10 @@ SDL_Rect ToPixels(const TRect& rect, const TRenderUnits& units) {
 
 SDL_Rect LineInPixels(int x1, int y1, int x2, int y2, const TRenderUnits& units) {
   const TRect covered{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1};
-  if (x1 == x2 || y1 == y2) return ToPixels(covered, units);
+  if (x1 == x2 || y1 == y2) {
+    if (units.Pixels()) return {covered.Left, covered.Top, covered.Right, covered.Bottom};
+    return ToPixels(covered, units);
+  }
   // SDL steps a slanted line at the units' scale: one pixel of margin holds whatever it rounds.
   const int left = static_cast<int>(std::floor(covered.Left * units.x)) - 1;
   const int top = static_cast<int>(std::floor(covered.Top * units.y)) - 1;

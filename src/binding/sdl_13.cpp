@@ -169,6 +169,15 @@ void markDrawn(const SDL_Rect* area) {
   }
 }
 
+// Notes the area of a line in pixel units. Out of line, so that the drawing call itself stays
+// small enough to be inlined into its callers; after drawing on the whole target there is
+// nothing left to record until the present.
+[[gnu::noinline]] void markLineDrawn(int x1, int y1, int x2, int y2) {
+  if (selected.dirty->Whole()) return;
+  const SDL_Rect line = LineInPixels(x1, y1, x2, y2, {});
+  selected.dirty->Add(line);
+}
+
 // `rect` for SDL: unchanged in pixel units, else converted into `converted`.
 const SDL_Rect* inPixels(PSdlRect rect, SDL_Rect& converted) {
   if (!rect || selected.pixels) return asSdlRect(rect);
@@ -353,10 +362,7 @@ int SDL_RenderDrawRect(PSdlRect rect) {
 
 int SDL_RenderDrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   if (selected.plain) [[likely]] {
-    if (selected.dirty) {
-      const SDL_Rect line = LineInPixels(x1, y1, x2, y2, {});
-      markDrawn(&line);
-    }
+    if (selected.dirty) markLineDrawn(x1, y1, x2, y2);
     return ::SDL_RenderDrawLine(selected.renderer, x1, y1, x2, y2);
   }
   if (ShouldFail(Call::RenderDrawLine)) return -1;
