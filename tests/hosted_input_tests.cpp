@@ -451,8 +451,8 @@ TEST_F(HostedInputTest, EachOfSeveralFramesGetsOnlyItsOwnEventsAlsoAfterOneIsGon
   }
 }
 
-// SDL's X11 code reports a window mapped, unmapped and drawn again as SHOWN, HIDDEN and EXPOSED
-// (with RESTORED and MINIMIZED beside them, which are left out here).
+// SDL's X11 code reports a window mapped, unmapped, resized and drawn again as SHOWN, HIDDEN,
+// RESIZED and EXPOSED (with RESTORED, MINIMIZED and SIZE_CHANGED beside them, left out here).
 TEST_F(HostedInputTest, ShowingHidingAndPaintingAFrameArriveAsSdlsWindowEvents) {
   TSdlFrame* late = AddFrame(TSdlFrame::rtSoftware, 100, 80, 20);
   late->move(20, 150);
@@ -462,13 +462,14 @@ TEST_F(HostedInputTest, ShowingHidingAndPaintingAFrameArriveAsSdlsWindowEvents) 
   struct Row {
     const char* action;
     std::function<void()> act;
-    std::vector<Uint8> events;  // SHOWN, HIDDEN and EXPOSED polled for the frame, in order
+    std::vector<Uint8> events;  // SHOWN, HIDDEN, RESIZED and EXPOSED polled for the frame, in order
   };
   const std::vector<Row> rows = {
       {"first shown", [&] { late->show(); }, {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED}},
       {"hidden", [&] { late->hide(); }, {SDL_WINDOWEVENT_HIDDEN}},
       {"shown again", [&] { late->show(); }, {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED}},
       {"updated", [&] { late->update(); }, {SDL_WINDOWEVENT_EXPOSED}},
+      {"resized", [&] { late->resize(120, 90); }, {SDL_WINDOWEVENT_RESIZED, SDL_WINDOWEVENT_EXPOSED}},
       {"covered and uncovered", [&] {
          cover = probe.Cover(probe.GeometryOf(late->winId()));
          probe.Uncover(cover);
@@ -483,7 +484,12 @@ TEST_F(HostedInputTest, ShowingHidingAndPaintingAFrameArriveAsSdlsWindowEvents) 
     for (const SDL_Event& e : polled) {
       if (e.type != SDL_WINDOWEVENT) continue;
       EXPECT_EQ(e.window.windowID, late->SdlWindow()) << "window event " << int(e.window.event);
-      if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+      if (e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        EXPECT_EQ(e.window.data1, Px(late->width()));
+        EXPECT_EQ(e.window.data2, Px(late->height()));
+      }
+      if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+          e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
         seen.push_back(e.window.event);
     }
     EXPECT_EQ(seen, row.events);
