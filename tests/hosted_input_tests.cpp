@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -45,9 +46,10 @@ class HostedInputTest : public FrameTest {
   int Px(int units) { return static_cast<int>(std::floor(units * Ratio())); }
   int OutsideX() { return 200; }
 
-  // Puts the pointer at a position in the frame's units (negative or beyond: outside it).
-  void PointAt(int x, int y) {
-    const xprobe::Geometry at = display.GeometryOf(frame->winId());
+  // Puts the pointer at a position in a frame's units (negative or beyond: outside it).
+  void PointAt(int x, int y) { PointAt(frame, x, y); }
+  void PointAt(const TSdlFrame* target, int x, int y) {
+    const xprobe::Geometry at = display.GeometryOf(target->winId());
     display.MovePointer(at.x + Px(x), at.y + Px(y));
     display.Sync();
   }
@@ -79,6 +81,19 @@ class HostedInputTest : public FrameTest {
   }
   static std::function<bool(const SDL_Event&)> IsWindowEvent(Uint8 which) {
     return [which](const SDL_Event& e) { return e.type == SDL_WINDOWEVENT && e.window.event == which; };
+  }
+  // The window an event names; 0 for events of no window.
+  static Uint32 WindowOf(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_WINDOWEVENT: return e.window.windowID;
+      case SDL_MOUSEMOTION: return e.motion.windowID;
+      case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: return e.button.windowID;
+      case SDL_MOUSEWHEEL: return e.wheel.windowID;
+      case SDL_KEYDOWN: case SDL_KEYUP: return e.key.windowID;
+      case SDL_TEXTINPUT: return e.text.windowID;
+      case SDL_TEXTEDITING: return e.edit.windowID;
+      default: return 0;
+    }
   }
   static const SDL_Event* Find(const std::vector<SDL_Event>& polled, const std::function<bool(const SDL_Event&)>& wanted) {
     for (const SDL_Event& e : polled)
@@ -363,6 +378,125 @@ TEST_F(HostedInputTest, AVirtualJoysticksEventsArriveWhileAnotherControlOfThePro
   const auto removed = PollUntil(Is(SDL_JOYDEVICEREMOVED));
   if (!removed.empty()) EXPECT_EQ(removed.back().jdevice.which, id);
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+}
+
+// Input for one of several frames: motion, a click that gives it the keyboard focus and a key,
+// then everything polled names that frame; the frame that had the pointer and the focus before
+// may only report losing them.
+TEST_F(HostedInputTest, EachOfSeveralFramesGetsOnlyItsOwnEventsAlsoAfterOneIsGoneOrRecreated) {
+  TSdlFrame* second = AddFrame(TSdlFrame::rtSoftware, 160, 120, 20);
+  second->move(20, 150);
+  second->show();
+  ASSERT_TRUE(WaitUntil([&] { return second->Available(); }));
+  Drain();
+  const auto inputTo = [&](TSdlFrame* target, const std::vector<Uint32>& before) {
+    const Uint32 id = target->SdlWindow();
+    static int step = 0;
+    Drain();
+    PointAt(target, 30 + 5 * ++step, 20);
+    display.Button(1, true);
+    display.Button(1, false);
+    std::vector<SDL_Event> polled = PollUntil(Is(SDL_MOUSEBUTTONUP));
+    EXPECT_TRUE(WaitUntil([&] { return target->hasFocus(); }));
+    display.KeyState("a", true);
+    display.KeyState("a", false);
+    const auto keys = PollUntil(Is(SDL_KEYUP));
+    polled.insert(polled.end(), keys.begin(), keys.end());
+    for (const Uint32 type : {Uint32{SDL_MOUSEMOTION}, Uint32{SDL_MOUSEBUTTONDOWN}, Uint32{SDL_KEYDOWN}})
+      EXPECT_NE(Find(polled, [&](const SDL_Event& e) { return e.type == type && WindowOf(e) == id; }), nullptr) << "no event " << type;
+    for (std::size_t i = 0; i < polled.size(); ++i) {
+      const SDL_Event& e = polled[i];
+      const Uint32 named = WindowOf(e);
+      if (named == 0 || named == id) continue;
+      // As for SDL's own windows, the pointer leaving one moves it to the edge first.
+      const bool leaving = e.type == SDL_MOUSEMOTION && i + 1 < polled.size() && WindowOf(polled[i + 1]) == named &&
+                           IsWindowEvent(SDL_WINDOWEVENT_LEAVE)(polled[i + 1]);
+      const bool letGo = e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_LEAVE || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                                       e.window.event == SDL_WINDOWEVENT_EXPOSED);
+      const bool previousLetGo = std::find(before.begin(), before.end(), named) != before.end() && (leaving || letGo);
+      EXPECT_TRUE(previousLetGo) << "event " << e.type << " (" << int(e.window.event) << ") names window " << named << ", not " << id
+                                 << " at " << e.motion.x << "," << e.motion.y;
+    }
+    EXPECT_EQ(SDL_GetMouseFocus(), SDL_GetWindowFromID(id));
+    EXPECT_EQ(SDL_GetKeyboardFocus(), SDL_GetWindowFromID(id));
+  };
+  {
+    SCOPED_TRACE("first, second, first");
+    inputTo(frame, {});
+    inputTo(second, {Id()});
+    inputTo(frame, {second->SdlWindow()});
+  }
+  {
+    SCOPED_TRACE("the second frame's window re-created on another form");
+    const Uint32 old = second->SdlWindow();
+    QWidget other;
+    other.setGeometry(450, 50, 250, 200);
+    second->setParent(&other);
+    second->move(10, 10);
+    second->show();
+    other.show();
+    ASSERT_TRUE(WaitUntil([&] {
+      return second->SdlWindow() != 0 && second->SdlWindow() != old && SDL_GetRenderer(SDL_GetWindowFromID(second->SdlWindow()));
+    }));
+    display.Focus(other.winId());
+    ASSERT_TRUE(WaitUntil([&] { return other.isActiveWindow(); }));
+    inputTo(second, {Id()});
+    SCOPED_TRACE("the first frame destroyed");
+    const Uint32 first = Id();
+    delete frame;
+    frame = second;
+    inputTo(second, {});
+    EXPECT_EQ(SDL_GetWindowFromID(first), nullptr);
+    second->setParent(form.get());  // goes with the form, before the form on this stack
+  }
+}
+
+// SDL's X11 code reports a window mapped, unmapped, resized and drawn again as SHOWN, HIDDEN,
+// RESIZED and EXPOSED (with RESTORED, MINIMIZED and SIZE_CHANGED beside them, left out here).
+TEST_F(HostedInputTest, ShowingHidingAndPaintingAFrameArriveAsSdlsWindowEvents) {
+  TSdlFrame* late = AddFrame(TSdlFrame::rtSoftware, 100, 80, 20);
+  late->move(20, 150);
+  Drain();
+  xprobe::Display probe;
+  unsigned long cover = 0;
+  struct Row {
+    const char* action;
+    std::function<void()> act;
+    std::vector<Uint8> events;  // SHOWN, HIDDEN, RESIZED and EXPOSED polled for the frame, in order
+  };
+  const std::vector<Row> rows = {
+      {"first shown", [&] { late->show(); }, {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED}},
+      {"hidden", [&] { late->hide(); }, {SDL_WINDOWEVENT_HIDDEN}},
+      {"shown again", [&] { late->show(); }, {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED}},
+      {"updated", [&] { late->update(); }, {SDL_WINDOWEVENT_EXPOSED}},
+      {"resized", [&] { late->resize(120, 90); }, {SDL_WINDOWEVENT_RESIZED, SDL_WINDOWEVENT_EXPOSED}},
+      {"covered and uncovered", [&] {
+         cover = probe.Cover(probe.GeometryOf(late->winId()));
+         probe.Uncover(cover);
+       }, {SDL_WINDOWEVENT_EXPOSED}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.action);
+    row.act();
+    const Uint8 last = row.events.back();
+    const auto polled = PollUntil([&](const SDL_Event& e) { return IsWindowEvent(last)(e) && e.window.windowID == late->SdlWindow(); });
+    std::vector<Uint8> seen;
+    for (const SDL_Event& e : polled) {
+      if (e.type != SDL_WINDOWEVENT) continue;
+      EXPECT_EQ(e.window.windowID, late->SdlWindow()) << "window event " << int(e.window.event);
+      if (e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        EXPECT_EQ(e.window.data1, Px(late->width()));
+        EXPECT_EQ(e.window.data2, Px(late->height()));
+      }
+      if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+          e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+        seen.push_back(e.window.event);
+    }
+    EXPECT_EQ(seen, row.events);
+    const Uint32 flags = SDL_GetWindowFlags(SDL_GetWindowFromID(late->SdlWindow()));
+    EXPECT_EQ((flags & SDL_WINDOW_SHOWN) != 0, late->isVisible());
+    EXPECT_EQ((flags & SDL_WINDOW_HIDDEN) != 0, !late->isVisible());
+  }
 }
 
 TEST_F(HostedInputTest, NothingIsLeftQueuedForADestroyedFrame) {

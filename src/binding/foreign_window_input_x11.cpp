@@ -184,6 +184,31 @@ void Deliver(SDL_Window* window, const TInput& input) {
   FollowRawInput(x.display);
 }
 
+void DeliverChange(SDL_Window* window, TWindowChange change) {
+  TWindowHandles x{};
+  if (!HandlesOf(window, x)) return;
+  switch (change) {
+    case TWindowChange::Shown: {
+      XEvent event = Prepared(x, MapNotify);
+      event.xmap.event = x.window;
+      Hand(event);
+      break;
+    }
+    case TWindowChange::Hidden: {
+      XEvent event = Prepared(x, UnmapNotify);
+      event.xunmap.event = x.window;
+      Hand(event);
+      break;
+    }
+    case TWindowChange::Exposed: {
+      XEvent event = Prepared(x, Expose);
+      ::SDL_GetWindowSizeInPixels(window, &event.xexpose.width, &event.xexpose.height);
+      Hand(event);
+      break;
+    }
+  }
+}
+
 void PrepareInput() {
   // A click that gives a frame the focus is a click for it too, as for the toolkit's controls.
   ::SDL_SetHintWithPriority(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1", SDL_HINT_DEFAULT);

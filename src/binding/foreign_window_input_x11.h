@@ -13,6 +13,10 @@ void PrepareInput();
 
 void Deliver(SDL_Window* window, const TInput& input);
 
+// SDL's X11 code makes its window events from MapNotify, UnmapNotify and Expose, which it gets
+// only for windows it made; the toolkit's window gets them handed over.
+void DeliverChange(SDL_Window* window, TWindowChange change);
+
 // The window is about to go: nothing is kept for it.
 void Forget(SDL_Window* window);
 

@@ -11,6 +11,11 @@ void SDL_DeliverInput(TSdlWindowId window, const TInput& input) {
   if (sdlWindow) x11::Deliver(sdlWindow, input);
 }
 
+void SDL_DeliverWindowChange(TSdlWindowId window, TWindowChange change) {
+  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  if (sdlWindow) x11::DeliverChange(sdlWindow, change);
+}
+
 void SDL_FollowInputModes(TSdlWindowId window) {
   SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
   if (sdlWindow) x11::FollowProgram(sdlWindow);

@@ -29,6 +29,14 @@ struct TInput {
 // wrap on X11. SDL's queue holds what the program has not polled yet; a full queue drops quietly.
 void SDL_DeliverInput(TSdlWindowId window, const TInput& input);
 
+// What happened to a wrapped window on the screen, which SDL learns from the X server for a
+// window it made itself: the toolkit mapped it, unmapped it, or drew it again.
+enum class TWindowChange { Shown, Hidden, Exposed };
+
+// Hands the change to SDL, which reports it as its window events (SHOWN, HIDDEN, EXPOSED) and
+// keeps its window flags; nothing for an unknown window or one SDL does not wrap on X11.
+void SDL_DeliverWindowChange(TSdlWindowId window, TWindowChange change);
+
 // Follows what the program's SDL code did when it last ran: whether it polls SDL's events and
 // whether it turned relative mouse mode on or off. Called after each run of that code.
 void SDL_FollowInputModes(TSdlWindowId window);

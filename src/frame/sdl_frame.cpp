@@ -158,8 +158,24 @@ void TSdlFrame::Paint() {
   }
   if (sdl::SDL_SelectRenderer(FWindowID) == -1) InitRenderer();
   // A paint comes when the window was uncovered, shown or resized: whatever of it the screen
-  // lost is shown again.
+  // lost is shown again, and SDL code hosted on the frame hears of it as for its own windows.
   sdl::RenderPresentWhole();
+  DeliverWindowChange(sdl::TWindowChange::Exposed);
+}
+
+// SDL draws nothing on a window it knows hidden, and hosted code may pause while it is.
+void TSdlFrame::showEvent(QShowEvent* event) {
+  TCustomControl::showEvent(event);
+  DeliverWindowChange(sdl::TWindowChange::Shown);
+}
+
+void TSdlFrame::hideEvent(QHideEvent* event) {
+  TCustomControl::hideEvent(event);
+  DeliverWindowChange(sdl::TWindowChange::Hidden);
+}
+
+void TSdlFrame::DeliverWindowChange(sdl::TWindowChange change) {
+  if (FWindowID != 0 && !Designing()) sdl::SDL_DeliverWindowChange(FWindowID, change);
 }
 
 // On a form being designed the frame has no SDL window: a plain box says what it will be.

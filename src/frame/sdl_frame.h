@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "binding/sdl_13.h"
+#include "binding/sdl_input.h"
 #include "toolkit/custom_control.h"
 #include "toolkit/list.h"
 #include "toolkit/timer.h"
@@ -91,6 +92,8 @@ class TSdlFrame : public tk::TCustomControl {
   void Resize() override;
   void BeforeDestruction() override;
   void NativeInput(const tk::TNativeInput& input) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   bool CreateSdlWindow();
@@ -101,6 +104,7 @@ class TSdlFrame : public tk::TCustomControl {
   void ReleaseSdlWindow();
   void FollowSize();
   void PaintPlaceholder();
+  void DeliverWindowChange(sdl::TWindowChange change);
   static void ReportForeignWindowSystem();
 
   sdl::TSdlWindowId FWindowID = 0;
