@@ -51,6 +51,20 @@ TEST_P(DrawingTest, FillColorFillsEverythingWithTheColourAndItsAlphaIsNotBlended
   EXPECT_EQ(pixels(80, 60), Blue);
 }
 
+// A frame hidden for a while (on a tab page not shown, say) still takes what the program draws
+// on it, and shows it when it is shown again.
+TEST_P(DrawingTest, AFrameHiddenAfterItWasShownStillTakesWhatIsDrawnOnIt) {
+  frame->hide();
+  ProcessEventsFor(std::chrono::milliseconds(50));
+  frame->FillColor({255, 0, 0, 0}, 255);
+  frame->DrawBox(TRect{10, 10, 20, 20}, {0, 0, 255, 0}, 255);
+  frame->Flip();
+  frame->show();
+  const auto pixels = ReadBack(frame);
+  EXPECT_EQ(pixels(80, 60), Red);
+  EXPECT_EQ(pixels(15, 15), Blue);
+}
+
 TEST_P(DrawingTest, DrawRectOutlinesThroughTheTwoCorners) {
   frame->DrawRect(TRect{10, 10, 50, 30}, {255, 0, 0, 0}, 255);
   const auto pixels = ReadBack(frame);
