@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "input_delivery.h"
 #include "operations.h"
 
 namespace {
@@ -46,6 +47,9 @@ std::vector<InstructionRow> ReadInstructionCounts(const std::string& folder) {
     if (!name.empty() && total >= 0) counts[name] = total / CountedCalls;
   }
   std::vector<InstructionRow> rows;
+  for (const std::string& name : InputDeliveryDumps())
+    if (counts.contains(name + "/frame") && counts.contains(name + "/raw"))
+      rows.push_back({name, counts[name + "/frame"], counts[name + "/raw"], true});
   for (const auto& [name, op] : Operations)
     if (counts.contains(name + "/frame") && counts.contains(name + "/raw"))
       rows.push_back({name, counts[name + "/frame"], counts[name + "/raw"]});

@@ -55,7 +55,7 @@ void drawChart(const std::string& path, const std::vector<Section>& sections, co
     bars.emplace_back(row.surface + ": OpenGL / Qt", Comparison{"", row.opengl, row.qt, "ms", 99});
   }
   for (const InstructionRow& row : instructions)
-    bars.emplace_back("instructions " + row.operation, Comparison{"", row.frame, row.raw, "Ir", 1.03});
+    if (!row.information) bars.emplace_back("instructions " + row.operation, Comparison{"", row.frame, row.raw, "Ir", 1.03});
   const int barHeight = 22, left = 260, width = 900, top = 40;
   QImage image(width, top + static_cast<int>(bars.size()) * barHeight + 40, QImage::Format_RGB32);
   image.fill(Qt::white);
@@ -122,7 +122,8 @@ void WriteReport(const std::string& folder, const Report& report) {
         << "| operation | TSdlFrame | raw SDL 2 | ratio | target | met |\n| --- | ---: | ---: | ---: | --- | --- |\n";
     for (const InstructionRow& row : report.instructions)
       out << "| " << row.operation << " | " << fixed(row.frame, 0) << " | " << fixed(row.raw, 0) << " | "
-          << fixed(row.Ratio(), 4) << " | <= 1.03 | " << (row.Met() ? "yes" : "**no**") << " |\n";
+          << fixed(row.Ratio(), 4) << " | " << (row.information ? "- (frame's own: " + fixed(row.frame - row.raw, 0) + ")" : "<= 1.03")
+          << " | " << (row.information ? "-" : row.Met() ? "yes" : "**no**") << " |\n";
     out << "\n";
   }
   out << "## Frame timer\n\nTicks counted against the clock at each rate; the error is |interval - 1 s / rate|.\n\n"

@@ -41,8 +41,9 @@ struct InstructionRow {
   std::string operation;
   double frame = 0;
   double raw = 0;
+  bool information = false;  // no ratio target: the time section holds its target
   double Ratio() const { return raw > 0 ? frame / raw : 0; }
-  bool Met() const { return Ratio() <= 1.03; }
+  bool Met() const { return information || Ratio() <= 1.03; }
 };
 
 struct TimerRow {

@@ -9,6 +9,7 @@
 
 #include "drawing_cost.h"
 #include "frame_timer.h"
+#include "input_delivery.h"
 #include "instructions.h"
 #include "memory.h"
 #include "options.h"
@@ -36,12 +37,16 @@ int main(int argc, char** argv) {
     BenchSurfaces surfaces(large);
     if (options.instructionsOnly) {
       CountInstructions(surfaces.Software());
+      CountInputDelivery(surfaces.Software());
       return 0;
     }
     Report report;
     if (!options.instructionsFrom.empty()) report.instructions = ReadInstructionCounts(options.instructionsFrom);
     if (!options.scaleOnly) {
       report.sections.push_back(DrawingCost(surfaces, argc, argv));
+      report.sections.push_back(InputDeliveryTime(surfaces.Software()));
+      const Comparison& input = report.sections.back().rows.front();
+      std::printf("input motion: %.2f µs through the frame, %.2f µs directly\n", input.frame, input.other);
       if (options.drawingOnly) return 0;
     }
     const std::string transparent = WriteTestPicture(options.folder, "picture-1024-transparent.png", 1024, true);
