@@ -4,46 +4,26 @@
 // served to X programs by XWayland.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
+
+#include "support/weston_session.h"
 
 namespace {
 
 class TwoScreens : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(runtime.isValid());
-    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_RUNTIME_DIR", runtime.path());
-    environment.remove("WAYLAND_DISPLAY");
-    weston.setProcessEnvironment(environment);
-    weston.setProcessChannelMode(QProcess::MergedChannels);
-    weston.start("weston", {"--backend=x11-backend.so", "--use-pixman", "--output-count=2", "--width=500", "--height=400",
-                            "--socket=" + Socket, "--xwayland", "--idle-time=0"});
-    ASSERT_TRUE(weston.waitForStarted()) << "weston is installed";
-    // weston says which X display its XWayland serves once it listens there.
-    const QRegularExpression listening("xserver listening on display (:\\d+)");
-    QString log;
-    while (display.isEmpty() && weston.waitForReadyRead(10000)) {
-      log += QString::fromLocal8Bit(weston.readAll());
-      if (const auto match = listening.match(log); match.hasMatch()) display = match.captured(1);
-    }
-    ASSERT_FALSE(display.isEmpty()) << log.toStdString();
-  }
-
-  void TearDown() override {
-    weston.terminate();
-    weston.waitForFinished(5000);
+    std::string log;
+    display = session.Start(Socket, {"--backend=x11-backend.so", "--use-pixman", "--output-count=2", "--width=500", "--height=400"},
+                            true, log);
+    ASSERT_FALSE(display.isEmpty()) << log;
   }
 
   // The probe as an X program on XWayland's display, its two screens at ratios 1 and 2.
   std::string Probe(const char* rendererType) {
     QProcess probe;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    environment.insert("XDG_RUNTIME_DIR", session.RuntimePath());
     environment.insert("DISPLAY", display);
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("QT_SCREEN_SCALE_FACTORS", "1;2");
@@ -61,8 +41,7 @@ class TwoScreens : public ::testing::TestWithParam<const char*> {
   }
 
   const QString Socket = "wayland-sdlframe-screens";
-  QTemporaryDir runtime;
-  QProcess weston;
+  testsupport::WestonSession session;
   QString display;
 };
 

@@ -3,40 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 
-#include <QFile>
+#include "support/weston_session.h"
 
 namespace {
 
 class WaylandSession : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(runtime.isValid());
-    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_RUNTIME_DIR", runtime.path());
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
-    weston.setProcessEnvironment(environment);
-    weston.setProcessChannelMode(QProcess::MergedChannels);
-    weston.start("weston", {"--backend=headless-backend.so", "--use-pixman", "--socket=" + Socket, "--xwayland",
-                            "--idle-time=0", "--width=640", "--height=480"});
-    ASSERT_TRUE(weston.waitForStarted()) << "weston is installed";
-    // weston says which X display its XWayland serves once it listens there.
-    const QRegularExpression listening("xserver listening on display (:\\d+)");
-    QString log;
-    while (display.isEmpty() && weston.waitForReadyRead(10000)) {
-      log += QString::fromLocal8Bit(weston.readAll());
-      if (const auto match = listening.match(log); match.hasMatch()) display = match.captured(1);
-    }
-    ASSERT_FALSE(display.isEmpty()) << log.toStdString();
-  }
-
-  void TearDown() override {
-    weston.terminate();
-    weston.waitForFinished(5000);
+    std::string log;
+    display = session.Start(Socket, {"--backend=headless-backend.so", "--use-pixman", "--width=640", "--height=480"},
+                            false, log);
+    ASSERT_FALSE(display.isEmpty()) << log;
   }
 
   struct Run {
@@ -49,7 +27,7 @@ class WaylandSession : public ::testing::Test {
     QProcess probe;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");
-    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    environment.insert("XDG_RUNTIME_DIR", session.RuntimePath());
     environment.insert("WAYLAND_DISPLAY", Socket);
     environment.insert("DISPLAY", display);
     environment.insert("XDG_SESSION_TYPE", "wayland");
@@ -67,8 +45,7 @@ class WaylandSession : public ::testing::Test {
   }
 
   const QString Socket = "wayland-sdlframe-test";
-  QTemporaryDir runtime;
-  QProcess weston;
+  testsupport::WestonSession session;
   QString display;
 };
 
