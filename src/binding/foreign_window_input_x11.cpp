@@ -60,30 +60,37 @@ XEvent Prepared(const TWindowHandles& x, int type) {
   return event;
 }
 
+// Motion, button, crossing and key events all say where the pointer is, in the window and on
+// the screen, and which modifiers and buttons are down.
+template <typename PointerEvent>
+void Place(PointerEvent& event, const TWindowHandles& x, const TInput& input) {
+  event.root = DefaultRootWindow(x.display);
+  event.x = input.x;
+  event.y = input.y;
+  event.x_root = input.windowX + input.x;
+  event.y_root = input.windowY + input.y;
+  event.state = input.state;
+  event.same_screen = True;
+}
+
+void Motion(const TWindowHandles& x, const TInput& input) {
+  XEvent event = Prepared(x, MotionNotify);
+  Place(event.xmotion, x, input);
+  Hand(event);
+}
+
 void Button(const TWindowHandles& x, const TInput& input, int type, unsigned button) {
   XEvent event = Prepared(x, type);
-  event.xbutton.root = DefaultRootWindow(x.display);
-  event.xbutton.x = input.x;
-  event.xbutton.y = input.y;
-  event.xbutton.x_root = input.windowX + input.x;
-  event.xbutton.y_root = input.windowY + input.y;
-  event.xbutton.state = input.state;
+  Place(event.xbutton, x, input);
   event.xbutton.button = button;
-  event.xbutton.same_screen = True;
   Hand(event);
 }
 
 void Crossing(const TWindowHandles& x, const TInput& input, int type) {
   XEvent event = Prepared(x, type);
-  event.xcrossing.root = DefaultRootWindow(x.display);
-  event.xcrossing.x = input.x;
-  event.xcrossing.y = input.y;
-  event.xcrossing.x_root = input.windowX + input.x;
-  event.xcrossing.y_root = input.windowY + input.y;
+  Place(event.xcrossing, x, input);
   event.xcrossing.mode = NotifyNormal;
   event.xcrossing.detail = NotifyNonlinear;
-  event.xcrossing.same_screen = True;
-  event.xcrossing.state = input.state;
   Hand(event);
 }
 
@@ -96,12 +103,8 @@ void Focus(const TWindowHandles& x, int type) {
 
 void Key(const TWindowHandles& x, const TInput& input, int type) {
   XEvent event = Prepared(x, type);
-  event.xkey.root = DefaultRootWindow(x.display);
-  event.xkey.x = input.x;
-  event.xkey.y = input.y;
-  event.xkey.state = input.state;
+  Place(event.xkey, x, input);
   event.xkey.keycode = input.keycode;
-  event.xkey.same_screen = True;
   Hand(event);
 }
 
@@ -153,18 +156,7 @@ void Deliver(SDL_Window* window, const TInput& input) {
   if (XEventsQueued(x.display, QueuedAfterReading) > 0) ::SDL_PumpEvents();
   FollowPosition(window, x, input);
   switch (input.kind) {
-    case TInputKind::Motion: {
-      XEvent event = Prepared(x, MotionNotify);
-      event.xmotion.root = DefaultRootWindow(x.display);
-      event.xmotion.x = input.x;
-      event.xmotion.y = input.y;
-      event.xmotion.x_root = input.windowX + input.x;
-      event.xmotion.y_root = input.windowY + input.y;
-      event.xmotion.state = input.state;
-      event.xmotion.same_screen = True;
-      Hand(event);
-      break;
-    }
+    case TInputKind::Motion: Motion(x, input); break;
     case TInputKind::ButtonDown: Button(x, input, ButtonPress, input.button); break;
     case TInputKind::ButtonUp: Button(x, input, ButtonRelease, input.button); break;
     case TInputKind::Wheel: Wheel(x, input); break;

@@ -169,13 +169,12 @@ void markDrawn(const SDL_Rect* area) {
   }
 }
 
-// Notes the area of a line in pixel units. Out of line, so that the drawing call itself stays
-// small enough to be inlined into its callers; after drawing on the whole target there is
-// nothing left to record until the present.
-[[gnu::noinline]] void markLineDrawn(int x1, int y1, int x2, int y2) {
+// Notes the area of a line, given in units, on a renderer that records what it draws. Out of
+// line, so that the drawing call itself stays small enough to be inlined into its callers; after
+// drawing on the whole target there is nothing left to record until the present.
+[[gnu::noinline]] void markLineDrawn(int x1, int y1, int x2, int y2, const Units& units) {
   if (selected.dirty->Whole()) return;
-  const SDL_Rect line = LineInPixels(x1, y1, x2, y2, {});
-  selected.dirty->Add(line);
+  selected.dirty->Add(LineInPixels(x1, y1, x2, y2, units));
 }
 
 // `rect` for SDL: unchanged in pixel units, else converted into `converted`.
@@ -362,16 +361,13 @@ int SDL_RenderDrawRect(PSdlRect rect) {
 
 int SDL_RenderDrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   if (selected.plain) [[likely]] {
-    if (selected.dirty) markLineDrawn(x1, y1, x2, y2);
+    if (selected.dirty) markLineDrawn(x1, y1, x2, y2, selected.units);  // pixels here
     return ::SDL_RenderDrawLine(selected.renderer, x1, y1, x2, y2);
   }
   if (ShouldFail(Call::RenderDrawLine)) return -1;
   SDL_Renderer* const renderer = currentRenderer();
   if (!renderer) return -1;
-  if (selected.dirty) {
-    const SDL_Rect line = LineInPixels(x1, y1, x2, y2, selected.units);
-    markDrawn(&line);
-  }
+  if (selected.dirty) markLineDrawn(x1, y1, x2, y2, selected.units);
   if (selected.pixels) [[likely]]
     return ::SDL_RenderDrawLine(renderer, x1, y1, x2, y2);
   return DrawLineInUnits(renderer, x1, y1, x2, y2, selected.units);

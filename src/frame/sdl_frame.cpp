@@ -163,7 +163,8 @@ void TSdlFrame::Paint() {
   DeliverWindowChange(sdl::TWindowChange::Exposed);
 }
 
-// SDL draws nothing on a window it knows hidden, and hosted code may pause while it is.
+// SDL's window flags and events follow the frame being shown and hidden, as for its own windows,
+// so that hosted code may pause while the frame is hidden. What is drawn meanwhile is kept.
 void TSdlFrame::showEvent(QShowEvent* event) {
   TCustomControl::showEvent(event);
   DeliverWindowChange(sdl::TWindowChange::Shown);

@@ -39,11 +39,9 @@ std::uint32_t buttonNumber(Qt::MouseButton button) {
 // 120 is one step of a wheel; a smooth wheel's smaller moves count as one step each.
 int stepsOf(int angle) { return angle == 0 ? 0 : (angle / 120 != 0 ? angle / 120 : (angle > 0 ? 1 : -1)); }
 
-}  // namespace
-
-std::optional<TNativeInput> NativeInputOf(const QWidget& control, const QEvent& event) {
+// The input an event carries, but for where the control is on the screen.
+std::optional<TNativeInput> describe(const QWidget& control, const QEvent& event) {
   TNativeInput input;
-  input.origin = control.mapToGlobal(QPointF(0, 0));
   switch (event.type()) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
@@ -97,6 +95,16 @@ std::optional<TNativeInput> NativeInputOf(const QWidget& control, const QEvent& 
     default:
       return std::nullopt;
   }
+}
+
+}  // namespace
+
+// Every event of the control comes through here: the control's place on the screen, which walks
+// its parents, is looked up only for those that are input.
+std::optional<TNativeInput> NativeInputOf(const QWidget& control, const QEvent& event) {
+  std::optional<TNativeInput> input = describe(control, event);
+  if (input) input->origin = control.mapToGlobal(QPointF(0, 0));
+  return input;
 }
 
 }  // namespace tk
