@@ -57,10 +57,11 @@ void TTimer::ScheduleNext() {
   const nanoseconds period = Period();
   const auto now = steady_clock::now();
   if (FStart + period * FSlot <= now) FSlot = (now - FStart) / period + 1;
-  // Rounded to the nearest millisecond, Qt's precision, so ticks land within half a millisecond
-  // of their slots either way; one that comes a little early is still counted for its own slot.
+  // Rounded up to whole milliseconds, Qt's precision: a tick never comes before its slot, so no
+  // stretch of time ever holds more ticks than slots (one rounded down could come early and land
+  // beside the next slot's tick). Ticks come up to a millisecond late instead.
   const auto wait = duration_cast<microseconds>(FStart + period * FSlot - now).count();
-  FTimer.start(static_cast<int>((wait + 500) / 1000));
+  FTimer.start(static_cast<int>((wait + 999) / 1000));
 }
 
 void TTimer::Tick() {
