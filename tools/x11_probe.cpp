@@ -8,6 +8,7 @@
 #include <X11/extensions/Xfixes.h>
 
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -77,6 +78,25 @@ bool Display::Exists(unsigned long window) {
   return exists;
 }
 
+std::vector<unsigned long> Display::ViewableWindows() {
+  std::vector<unsigned long> viewable;
+  const std::function<void(Window)> walk = [&](Window window) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(FDisplay, window, &root, &parent, &children, &count)) return;
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes attributes{};
+      if (XGetWindowAttributes(FDisplay, children[i], &attributes) && attributes.map_state == IsViewable) {
+        viewable.push_back(children[i]);
+        walk(children[i]);
+      }
+    }
+    if (children) XFree(children);
+  };
+  walk(DefaultRootWindow(FDisplay));
+  return viewable;
+}
+
 bool Display::Mapped(unsigned long window) {
   XWindowAttributes attributes{};
   return XGetWindowAttributes(FDisplay, window, &attributes) && attributes.map_state != IsUnmapped;
@@ -104,6 +124,14 @@ QImage Display::Grab(unsigned long window) {
     for (int x = 0; x < attributes.width; ++x) result.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xff000000u);
   XDestroyImage(image);
   return result;
+}
+
+std::uint32_t Display::PixelAt(unsigned long window, int x, int y) {
+  XImage* const image = XGetImage(FDisplay, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return 0xff000000u;  // no colour of a window: outside it or off the screen
+  const auto pixel = static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & 0xffffffu;
+  XDestroyImage(image);
+  return pixel;
 }
 
 std::string Display::Title(unsigned long window) { return titleOf(FDisplay, window); }

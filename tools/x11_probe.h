@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
@@ -25,11 +26,15 @@ class Display {
   // The first viewable window titled `title`, waiting up to `seconds`.
   std::optional<unsigned long> WaitForWindow(const std::string& title, double seconds);
   bool Exists(unsigned long window);
+  // Every window the screen shows (viewable: mapped, and its ancestors too).
+  std::vector<unsigned long> ViewableWindows();
   // Whether the window is mapped (shown), whatever its ancestors are.
   bool Mapped(unsigned long window);
   Geometry GeometryOf(unsigned long window);
   // What the window shows, in its pixels, read from the window itself.
   QImage Grab(unsigned long window);
+  // What one pixel of the window shows (0xRRGGBB), in its pixels; child windows included.
+  std::uint32_t PixelAt(unsigned long window, int x, int y);
   // The window's title.
   std::string Title(unsigned long window);
   // Resizes the window, as a user dragging its edge does.

@@ -108,18 +108,17 @@ void Key(const TWindowHandles& x, const TInput& input, int type) {
   Hand(event);
 }
 
-// The pointer's position on the screen is the window's plus the pointer's in it; a window moved
-// with its form gets no configure notification of its own, so SDL is told here, the way a window
-// manager tells a client (a sent notification gives the position on the screen).
-void FollowPosition(SDL_Window* window, const TWindowHandles& x, const TInput& input) {
-  int left = 0, top = 0;
-  ::SDL_GetWindowPosition(window, &left, &top);
-  if (left == input.windowX && top == input.windowY) return;
+// The pointer's position on the screen is the window's plus the pointer's in it: SDL is told where
+// the window is before each input (a sent notification gives the position on the screen).
+void FollowPosition(SDL_Window* window, const TWindowHandles& x, int left, int top) {
+  int knownLeft = 0, knownTop = 0;
+  ::SDL_GetWindowPosition(window, &knownLeft, &knownTop);
+  if (left == knownLeft && top == knownTop) return;
   XEvent event = Prepared(x, ConfigureNotify);
   event.xconfigure.send_event = True;
   event.xconfigure.event = x.window;
-  event.xconfigure.x = input.windowX;
-  event.xconfigure.y = input.windowY;
+  event.xconfigure.x = left;
+  event.xconfigure.y = top;
   ::SDL_GetWindowSize(window, &event.xconfigure.width, &event.xconfigure.height);
   Hand(event);
 }
@@ -154,13 +153,18 @@ void Deliver(SDL_Window* window, const TInput& input) {
   // Events SDL's connection has read already come first, so that a changed keyboard mapping is
   // known before a key of it is looked up.
   if (XEventsQueued(x.display, QueuedAfterReading) > 0) ::SDL_PumpEvents();
-  FollowPosition(window, x, input);
+  FollowPosition(window, x, input.windowX, input.windowY);
   switch (input.kind) {
     case TInputKind::Motion: Motion(x, input); break;
     case TInputKind::ButtonDown: Button(x, input, ButtonPress, input.button); break;
     case TInputKind::ButtonUp: Button(x, input, ButtonRelease, input.button); break;
     case TInputKind::Wheel: Wheel(x, input); break;
-    case TInputKind::Enter: Crossing(x, input, EnterNotify); break;
+    case TInputKind::Enter:
+      // SDL takes the position of an EnterNotify as already known and ignores the motion it makes
+      // of it: a window moved under a still pointer (a splitter, a layout) would keep the old one.
+      Motion(x, input);
+      Crossing(x, input, EnterNotify);
+      break;
     case TInputKind::Leave:
       // In relative mode the pointer is SDL's, held inside the window.
       if (!::SDL_GetRelativeMouseMode()) Crossing(x, input, LeaveNotify);
@@ -199,6 +203,11 @@ void DeliverChange(SDL_Window* window, TWindowChange change) {
       break;
     }
   }
+}
+
+void DeliverPosition(SDL_Window* window, int left, int top) {
+  TWindowHandles x{};
+  if (HandlesOf(window, x)) FollowPosition(window, x, left, top);
 }
 
 void PrepareInput() {

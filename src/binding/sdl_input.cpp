@@ -16,6 +16,11 @@ void SDL_DeliverWindowChange(TSdlWindowId window, TWindowChange change) {
   if (sdlWindow) x11::DeliverChange(sdlWindow, change);
 }
 
+void SDL_DeliverWindowPosition(TSdlWindowId window, std::int32_t x, std::int32_t y) {
+  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  if (sdlWindow) x11::DeliverPosition(sdlWindow, x, y);
+}
+
 void SDL_FollowInputModes(TSdlWindowId window) {
   SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
   if (sdlWindow) x11::FollowProgram(sdlWindow);

@@ -37,6 +37,11 @@ enum class TWindowChange { Shown, Hidden, Exposed };
 // keeps its window flags; nothing for an unknown window or one SDL does not wrap on X11.
 void SDL_DeliverWindowChange(TSdlWindowId window, TWindowChange change);
 
+// Tells SDL where the window's top left corner is on the screen, in pixels, when the window moved
+// with its form or inside it: hosted code reads it (SDL_GetWindowPosition) and SDL places the
+// pointer with it. Nothing for an unknown window or one SDL does not wrap on X11.
+void SDL_DeliverWindowPosition(TSdlWindowId window, std::int32_t x, std::int32_t y);
+
 // Follows what the program's SDL code did when it last ran: whether it polls SDL's events and
 // whether it turned relative mouse mode on or off. Called after each run of that code.
 void SDL_FollowInputModes(TSdlWindowId window);

@@ -88,6 +88,7 @@ bool TSdlFrame::CreateSdlWindow() {
     return false;
   }
   FollowSize();
+  WindowMoved();
   return true;
 }
 
@@ -119,7 +120,7 @@ void TSdlFrame::Resize() {
 bool TSdlFrame::InitRenderer() {
   if (sdl::SDL_SelectRenderer(FWindowID) == 0) return true;
   // Not on a form being designed, nor on a window system SDL cannot draw on.
-  if (Designing() || !tk::NativeWindowsAreX11()) return false;
+  if (Windowless() || !tk::NativeWindowsAreX11()) return false;
   if (FRendererType != rtSoftware) PrepareOpenGL();
   const int index = sdl::FindRenderDriver(RendererDriverNames[FRendererType]);
   const sdl::TSdlWindowId window = FWindowID;
@@ -152,7 +153,7 @@ void TSdlFrame::PrepareOpenGL() {
 }
 
 void TSdlFrame::Paint() {
-  if (Designing()) {
+  if (Windowless()) {
     PaintPlaceholder();
     return;
   }
@@ -179,14 +180,17 @@ void TSdlFrame::DeliverWindowChange(sdl::TWindowChange change) {
   if (FWindowID != 0 && !Designing()) sdl::SDL_DeliverWindowChange(FWindowID, change);
 }
 
-// On a form being designed the frame has no SDL window: a plain box says what it will be.
+// On a form being designed, or drawn off the screen, the frame has no SDL window: a plain box
+// says what it is.
 void TSdlFrame::PaintPlaceholder() {
   QPainter painter(this);
   painter.fillRect(rect(), QColor(32, 36, 44));
   painter.setPen(QColor(200, 205, 215));
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
   const QString type = QString::fromLatin1(QMetaEnum::fromType<TRendererType>().valueToKey(FRendererType));
-  painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("TSdlFrame\n%1, %2 frames/s").arg(type).arg(FFramerate));
+  painter.drawText(rect(), Qt::AlignCenter,
+                   OffScreen() ? QStringLiteral("TSdlFrame\ncannot draw off the screen")
+                               : QStringLiteral("TSdlFrame\n%1, %2 frames/s").arg(type).arg(FFramerate));
 }
 
 void TSdlFrame::SetFramerate(std::uint16_t Value) {
@@ -235,6 +239,22 @@ void TSdlFrame::NativeInput(const tk::TNativeInput& input) {
   delivered.keycode = input.keycode;
   delivered.state = input.state;
   sdl::SDL_DeliverInput(FWindowID, delivered);
+}
+
+// Hosted code reads where its window is, and SDL places the pointer on the screen with it.
+void TSdlFrame::WindowMoved() {
+  if (FWindowID == 0 || Designing()) return;
+  const QPointF origin = mapToGlobal(QPointF(0, 0)) * devicePixelRatioF();
+  sdl::SDL_DeliverWindowPosition(FWindowID, static_cast<std::int32_t>(std::floor(origin.x())),
+                                 static_cast<std::int32_t>(std::floor(origin.y())));
+}
+
+// SDL draws on a window of its own on the screen, which a window drawn off the screen cannot
+// show: the frame says so once and shows its placeholder there.
+void TSdlFrame::WindowUnavailable() {
+  tk::OutputDebugString("TSdlFrame cannot draw here: its form is drawn off the screen (a widget in a "
+                        "QGraphicsProxyWidget, or one with Qt::WA_DontShowOnScreen), where no native "
+                        "window of its own can show; place the frame on an ordinary widget");
 }
 
 void TSdlFrame::ReleaseSdlWindow() {

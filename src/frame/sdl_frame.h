@@ -92,6 +92,8 @@ class TSdlFrame : public tk::TCustomControl {
   void Resize() override;
   void BeforeDestruction() override;
   void NativeInput(const tk::TNativeInput& input) override;
+  void WindowMoved() override;
+  void WindowUnavailable() override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 

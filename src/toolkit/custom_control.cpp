@@ -5,6 +5,7 @@
 
 #include "arrangement.h"
 #include "guard.h"
+#include "native_placement.h"
 #include "window_system.h"
 
 namespace tk {
@@ -28,7 +29,11 @@ std::uint64_t lastCreationOrder = 0;
 
 }  // namespace
 
-TCustomControl::TCustomControl(QWidget* parent) : QWidget(parent), FCreationOrder(++lastCreationOrder) {
+TCustomControl::TCustomControl(QWidget* parent)
+    : QWidget(parent),
+      FCreationOrder(++lastCreationOrder),
+      FPlacement(std::make_unique<TNativePlacement>(
+          *this, [this] { Guarded([this] { WindowMoved(); }); }, [this] { Guarded([this] { Resize(); }); })) {
   JoinParent();
   setAttribute(Qt::WA_NativeWindow);
   setAttribute(Qt::WA_PaintOnScreen);
@@ -48,8 +53,27 @@ void TCustomControl::SetControlStyle(TControlStyle style) {
 
 void TCustomControl::SetDesigning(bool value) {
   FDesigning = value;
-  setAttribute(Qt::WA_NativeWindow, !value);
-  setAttribute(Qt::WA_PaintOnScreen, !value);
+  KeepNativeWindow();
+}
+
+// The control asks for a native window of its own unless it can have none.
+void TCustomControl::KeepNativeWindow() {
+  setAttribute(Qt::WA_NativeWindow, !Windowless());
+  setAttribute(Qt::WA_PaintOnScreen, !Windowless());
+}
+
+// A graphics view draws an embedded widget's window into its scene, off the screen: a native
+// child window there would be a window of its own on the screen, at the screen's corner. The
+// proxy polishes the widgets it embeds before it shows them, and a control given to such a
+// window changes parent: both come here before a native window is made.
+void TCustomControl::FollowHost() {
+  const QWidget* const top = window();
+  const bool offScreen = top->graphicsProxyWidget() != nullptr || top->testAttribute(Qt::WA_DontShowOnScreen);
+  if (offScreen == FOffScreen) return;
+  FOffScreen = offScreen;
+  if (offScreen && HandleAllocated()) DestroyHandle();
+  KeepNativeWindow();
+  if (offScreen) Guarded([this] { WindowUnavailable(); });
 }
 
 void TCustomControl::SetAlign(TAlign value) {
@@ -88,17 +112,6 @@ void TCustomControl::WindowCreated() {
   Guarded([this] { CreateWnd(); });
 }
 
-// When the form moves to a screen of another pixel density, Qt gives the form's own window its
-// new size in pixels but leaves a child's native window as it was: the control catches up and
-// then goes the way of a resize, so that what draws on the window uses every pixel of it.
-void TCustomControl::FollowScreen() {
-  if (isWindow() || !HandleAllocated() || FDesigning) return;
-  const QWidget* const nativeParent = nativeParentWidget();
-  const QPoint at = nativeParent ? mapTo(nativeParent, QPoint(0, 0)) : pos();
-  if (PlaceNativeChild(static_cast<std::uintptr_t>(internalWinId()), QRect(at, size()), devicePixelRatioF()))
-    Guarded([this] { Resize(); });
-}
-
 void TCustomControl::DestroyHandle() {
   if (!HandleAllocated()) return;
   if (FHookedWindow) {
@@ -120,22 +133,37 @@ bool TCustomControl::event(QEvent* event) {
     case QEvent::WinIdChange:
       // The toolkit created a native window (or lost one without asking us first).
       if (internalWinId() != 0) {
+        FPlacement->Forget();
+        FPlacement->Rewatch();
         if (!FHookedWindow) WindowCreated();
       } else if (FHookedWindow && !FDestroying) {
         FHookedWindow = false;
         Guarded([this] { DestroyWnd(); });
       }
       break;
+    case QEvent::Polish:
+      FollowHost();
+      break;
     case QEvent::ParentChange:
+      FollowHost();
+      FPlacement->Rewatch();
       JoinParent();
       if (FAlign != alNone) TArrangement::Arrange(parentWidget());
+      break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::ZOrderChange:
+      FPlacement->Update();
       break;
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
       if (FAlign != alNone) TArrangement::Arrange(parentWidget());
       break;
     case QEvent::ScreenChangeInternal:
-      FollowScreen();
+      // On a screen of another pixel density the toolkit keeps a child window's pixels: the
+      // placement gives it its size in pixels there, then the control goes the way of a resize.
+      FPlacement->Update();
       break;
     case QEvent::ParentAboutToChange:
       // Changing parent re-creates the native window: it is destroyed here and created

@@ -8,11 +8,14 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 
 #include "events.h"
 #include "native_input.h"
 
 namespace tk {
+
+class TNativePlacement;
 
 enum TControlStyleFlag : unsigned {
   csAcceptsControls = 1u << 0,
@@ -56,6 +59,11 @@ class TCustomControl : public QWidget {
   // window of its own and paints a placeholder with Qt's painter. Set right after construction.
   bool Designing() const { return FDesigning; }
   void SetDesigning(bool value);
+  // True while the control sits on a window drawn off the screen, where no native window of its
+  // own can show: a widget embedded in a graphics view (QGraphicsProxyWidget) is drawn into the
+  // scene, or one marked Qt::WA_DontShowOnScreen. It then has no native window and paints with
+  // Qt's painter, as while designing.
+  bool OffScreen() const { return FOffScreen; }
 
   TControlStyle ControlStyle() const { return FControlStyle; }
 
@@ -72,7 +80,7 @@ class TCustomControl : public QWidget {
   TMouseEvent OnMouseUp;
   TMouseMoveEvent OnMouseMove;
 
-  QPaintEngine* paintEngine() const override { return FDesigning ? QWidget::paintEngine() : nullptr; }
+  QPaintEngine* paintEngine() const override { return Windowless() ? QWidget::paintEngine() : nullptr; }
 
  protected:
   void SetControlStyle(TControlStyle style);
@@ -93,6 +101,12 @@ class TCustomControl : public QWidget {
   void ReceiveAllInput();
   // Called with each input the control receives, before the toolkit handles it.
   virtual void NativeInput(const TNativeInput&) {}
+  // Called after the native window moved on the screen, with its form or inside it.
+  virtual void WindowMoved() {}
+  // Called when the control lands on a window drawn off the screen (see OffScreen).
+  virtual void WindowUnavailable() {}
+  // Designing or off the screen: no native window of its own.
+  bool Windowless() const { return FDesigning || FOffScreen; }
   // Sets the destroying state; derived destructors call it before anything else.
   void MarkDestroying() { FDestroying = true; }
 
@@ -106,9 +120,10 @@ class TCustomControl : public QWidget {
 
  private:
   void WindowCreated();
-  void FollowScreen();
   void DestroyHandle();
   void JoinParent();
+  void FollowHost();
+  void KeepNativeWindow();
 
   friend class TArrangement;
   // Where anchoring starts from: the control's geometry at a parent size, and what anchoring
@@ -125,9 +140,12 @@ class TCustomControl : public QWidget {
   TAnchors FAnchors = TAnchors(akLeft | akTop);
   std::uint64_t FCreationOrder = 0;
 
+  // Keeps the native window where the control is, cut to what shows of it.
+  std::unique_ptr<TNativePlacement> FPlacement;
   TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csDoubleClicks;
   bool FDestroying = false;
   bool FDesigning = false;
+  bool FOffScreen = false;
   bool FHookedWindow = false;  // the creation hook ran for the current native window
   bool FClickPending = false;
   bool FHoverInput = false;  // the pointer is tracked for NativeInput, not for OnMouseMove

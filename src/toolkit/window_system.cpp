@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -76,25 +77,25 @@ void SyncWindowSystem() {
   }
 }
 
-bool PlaceNativeChild(std::uintptr_t window, const QRect& geometry, double ratio) {
+void ShapeNativeWindow(std::uintptr_t window, const std::vector<QRect>* rectangles) {
   auto* const x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (!x11 || window == 0) return false;
-  xcb_connection_t* const connection = x11->connection();
-  const auto id = static_cast<xcb_window_t>(window);
-  // Rounded as Qt rounds a window's geometry in units to pixels.
-  const std::int32_t wanted[] = {qRound(geometry.x() * ratio), qRound(geometry.y() * ratio),
-                                 std::max(1, qRound(geometry.width() * ratio)), std::max(1, qRound(geometry.height() * ratio))};
-  xcb_get_geometry_reply_t* const now = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
-  if (!now) return false;
-  const bool same = now->x == wanted[0] && now->y == wanted[1] && now->width == wanted[2] && now->height == wanted[3];
-  free(now);
-  if (same) return false;
-  const std::uint32_t values[] = {static_cast<std::uint32_t>(wanted[0]), static_cast<std::uint32_t>(wanted[1]),
-                                  static_cast<std::uint32_t>(wanted[2]), static_cast<std::uint32_t>(wanted[3])};
-  xcb_configure_window(connection, id,
-                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
-  SyncWindowSystem();
-  return true;
+  if (!x11 || window == 0) return;
+  Display* const display = x11->display();
+  int event = 0, error = 0;
+  if (!XShapeQueryExtension(display, &event, &error)) return;
+  if (!rectangles) {
+    XShapeCombineMask(display, static_cast<Window>(window), ShapeBounding, 0, 0, None, ShapeSet);
+  } else {
+    std::vector<XRectangle> shape;
+    shape.reserve(rectangles->size());
+    for (const QRect& r : *rectangles)
+      shape.push_back({static_cast<short>(r.x()), static_cast<short>(r.y()), static_cast<unsigned short>(r.width()),
+                       static_cast<unsigned short>(r.height())});
+    XShapeCombineRectangles(display, static_cast<Window>(window), ShapeBounding, 0, 0, shape.data(),
+                            static_cast<int>(shape.size()), ShapeSet, Unsorted);
+  }
+  // Xlib keeps its requests until flushed; the toolkit's own go out through XCB.
+  XFlush(display);
 }
 
 void InstallXErrorHandler() { XSetErrorHandler(reportXError); }

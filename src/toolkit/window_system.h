@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tk {
 
@@ -36,11 +37,9 @@ std::string PlatformName();
 // connection (SDL's) sees a window the toolkit has just created, moved or resized.
 void SyncWindowSystem();
 
-// Gives a native child window the place and size in pixels that its geometry in units has at
-// pixel ratio `ratio` (position relative to its native parent). Qt keeps a child window's pixels
-// when its top-level window moves to a screen of another density; this catches up. Returns
-// whether anything changed.
-bool PlaceNativeChild(std::uintptr_t window, const QRect& geometry, double ratio);
+// Gives a native window the shape of the rectangles, in its own pixels (none shows nothing of
+// it), or takes its shape away (`rectangles` null) so that all of it shows again.
+void ShapeNativeWindow(std::uintptr_t window, const std::vector<QRect>* rectangles);
 
 // X errors on the connections opened through Xlib (SDL's among them) are reported as debug
 // lines and counted, instead of ending the process.
