@@ -283,6 +283,9 @@ class ContainerTest : public ::testing::TestWithParam<std::tuple<Case, TSdlFrame
  protected:
   void SetUp() override {
     form = std::make_unique<QMainWindow>();
+    // No window manager places the form or moves it later (weston's places a window some time
+    // after it first shows, without telling it): the form stays where the test reads it.
+    form->setWindowFlag(Qt::X11BypassWindowManagerHint);
     form->resize(600, 440);
   }
   void TearDown() override {

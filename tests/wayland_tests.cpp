@@ -23,7 +23,7 @@ class WaylandSession : public ::testing::Test {
   };
   // Starts the probe in the session, as a program started from the desktop: with the user's
   // Wayland and X displays set and no platform chosen.
-  Run Probe(const QStringList& arguments = {}) {
+  Run Probe(const QStringList& arguments = {}, const QString& program = WINDOW_SYSTEM_PROBE_PATH) {
     QProcess probe;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");
@@ -32,7 +32,7 @@ class WaylandSession : public ::testing::Test {
     environment.insert("DISPLAY", display);
     environment.insert("XDG_SESSION_TYPE", "wayland");
     probe.setProcessEnvironment(environment);
-    probe.start(WINDOW_SYSTEM_PROBE_PATH, arguments);
+    probe.start(program, arguments);
     Run run;
     if (!probe.waitForFinished(60000)) {
       probe.kill();
@@ -63,6 +63,14 @@ TEST_F(WaylandSession, OnWaylandItselfTheFrameSaysSoOnceAndStaysUnavailable) {
   EXPECT_EQ(run.err,
             "TSdlFrame cannot draw: the window system is \"wayland\", and SDL draws on X11 windows only; run the "
             "program on X11 (-platform xcb, which also works on Wayland desktops through XWayland)\n");
+}
+
+// Frames in a scroll area, a splitter and MDI sub-windows on a window weston manages: placed, cut and
+// clicked as on a bare X server.
+TEST_F(WaylandSession, FramesFollowTheirContainersThroughXWayland) {
+  const Run run = Probe({"--gtest_filter=*scroll_area_scrolled_down*:*splitter*:*mdi_sub_window_raised*"}, CONTAINER_TESTS_PATH);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("[  PASSED  ] 6 tests."), std::string::npos) << run.out << run.err;
 }
 
 }  // namespace

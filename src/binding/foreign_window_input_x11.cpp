@@ -146,14 +146,18 @@ int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
-void Deliver(SDL_Window* window, const TInput& input) {
+void Deliver(SDL_Window* window, const TInput& given) {
   TWindowHandles x{};
   if (!HandlesOf(window, x)) return;
   Follow(x.display);
   // Events SDL's connection has read already come first, so that a changed keyboard mapping is
   // known before a key of it is looked up.
   if (XEventsQueued(x.display, QueuedAfterReading) > 0) ::SDL_PumpEvents();
-  FollowPosition(window, x, input.windowX, input.windowY);
+  TInput input = given;
+  if (input.placed)
+    FollowPosition(window, x, input.windowX, input.windowY);
+  else
+    ::SDL_GetWindowPosition(window, &input.windowX, &input.windowY);
   switch (input.kind) {
     case TInputKind::Motion: Motion(x, input); break;
     case TInputKind::ButtonDown: Button(x, input, ButtonPress, input.button); break;
@@ -205,9 +209,13 @@ void DeliverChange(SDL_Window* window, TWindowChange change) {
   }
 }
 
-void DeliverPosition(SDL_Window* window, int left, int top) {
+void DeliverPosition(SDL_Window* window) {
   TWindowHandles x{};
-  if (HandlesOf(window, x)) FollowPosition(window, x, left, top);
+  if (!HandlesOf(window, x)) return;
+  int left = 0, top = 0;
+  ::Window child = 0;
+  if (XTranslateCoordinates(x.display, x.window, DefaultRootWindow(x.display), 0, 0, &left, &top, &child))
+    FollowPosition(window, x, left, top);
 }
 
 void PrepareInput() {

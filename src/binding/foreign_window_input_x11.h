@@ -18,8 +18,8 @@ void Deliver(SDL_Window* window, const TInput& input);
 void DeliverChange(SDL_Window* window, TWindowChange change);
 
 // A wrapped window moved with its parent gets no configure notification of its own: SDL is told
-// its new place on the screen, the way a window manager tells a client.
-void DeliverPosition(SDL_Window* window, int x, int y);
+// its place on the screen, as the X server has it, the way a window manager tells a client.
+void DeliverPosition(SDL_Window* window);
 
 // The window is about to go: nothing is kept for it.
 void Forget(SDL_Window* window);

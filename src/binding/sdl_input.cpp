@@ -16,9 +16,9 @@ void SDL_DeliverWindowChange(TSdlWindowId window, TWindowChange change) {
   if (sdlWindow) x11::DeliverChange(sdlWindow, change);
 }
 
-void SDL_DeliverWindowPosition(TSdlWindowId window, std::int32_t x, std::int32_t y) {
+void SDL_DeliverWindowPosition(TSdlWindowId window) {
   SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
-  if (sdlWindow) x11::DeliverPosition(sdlWindow, x, y);
+  if (sdlWindow) x11::DeliverPosition(sdlWindow);
 }
 
 void SDL_FollowInputModes(TSdlWindowId window) {

@@ -13,8 +13,10 @@ enum class TInputKind { Motion, ButtonDown, ButtonUp, Wheel, Enter, Leave, Focus
 
 struct TInput {
   TInputKind kind = TInputKind::Motion;
-  // The pointer in the window and the window's top left corner on the screen, in pixels.
+  // The pointer in the window and, when `placed`, the window's top left corner on the screen, in
+  // pixels (SDL's idea of it is kept otherwise).
   std::int32_t x = 0, y = 0;
+  bool placed = false;
   std::int32_t windowX = 0, windowY = 0;
   // X button number: 1 left, 2 middle, 3 right, 8 and 9 the side buttons.
   std::uint32_t button = 0;
@@ -37,10 +39,10 @@ enum class TWindowChange { Shown, Hidden, Exposed };
 // keeps its window flags; nothing for an unknown window or one SDL does not wrap on X11.
 void SDL_DeliverWindowChange(TSdlWindowId window, TWindowChange change);
 
-// Tells SDL where the window's top left corner is on the screen, in pixels, when the window moved
-// with its form or inside it: hosted code reads it (SDL_GetWindowPosition) and SDL places the
-// pointer with it. Nothing for an unknown window or one SDL does not wrap on X11.
-void SDL_DeliverWindowPosition(TSdlWindowId window, std::int32_t x, std::int32_t y);
+// Tells SDL where the window is on the screen, as the X server has it, after the window moved with
+// its form or inside it: hosted code reads it (SDL_GetWindowPosition, and the global pointer
+// position minus it). Nothing for an unknown window or one SDL does not wrap on X11.
+void SDL_DeliverWindowPosition(TSdlWindowId window);
 
 // Follows what the program's SDL code did when it last ran: whether it polls SDL's events and
 // whether it turned relative mouse mode on or off. Called after each run of that code.

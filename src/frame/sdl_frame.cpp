@@ -162,6 +162,9 @@ void TSdlFrame::Paint() {
   // lost is shown again, and SDL code hosted on the frame hears of it as for its own windows.
   sdl::RenderPresentWhole();
   DeliverWindowChange(sdl::TWindowChange::Exposed);
+  // A window manager may have moved the form without a word to it (weston's does, placing it at
+  // its first showing): SDL learns from the X server where the window is now.
+  WindowMoved();
 }
 
 // SDL's window flags and events follow the frame being shown and hidden, as for its own windows,
@@ -231,8 +234,12 @@ void TSdlFrame::NativeInput(const tk::TNativeInput& input) {
   delivered.kind = static_cast<sdl::TInputKind>(input.kind);
   delivered.x = pixels(input.at.x());
   delivered.y = pixels(input.at.y());
-  delivered.windowX = pixels(input.origin.x());
-  delivered.windowY = pixels(input.origin.y());
+  if (input.origin) {
+    // Both the event's place on the screen and in the window are whole pixels.
+    delivered.placed = true;
+    delivered.windowX = static_cast<std::int32_t>(std::lround(input.origin->x() * ratio));
+    delivered.windowY = static_cast<std::int32_t>(std::lround(input.origin->y() * ratio));
+  }
   delivered.button = input.button;
   delivered.wheelX = input.wheelX;
   delivered.wheelY = input.wheelY;
@@ -244,9 +251,7 @@ void TSdlFrame::NativeInput(const tk::TNativeInput& input) {
 // Hosted code reads where its window is, and SDL places the pointer on the screen with it.
 void TSdlFrame::WindowMoved() {
   if (FWindowID == 0 || Designing()) return;
-  const QPointF origin = mapToGlobal(QPointF(0, 0)) * devicePixelRatioF();
-  sdl::SDL_DeliverWindowPosition(FWindowID, static_cast<std::int32_t>(std::floor(origin.x())),
-                                 static_cast<std::int32_t>(std::floor(origin.y())));
+  sdl::SDL_DeliverWindowPosition(FWindowID);
 }
 
 // SDL draws on a window of its own on the screen, which a window drawn off the screen cannot

@@ -52,6 +52,7 @@ std::optional<TNativeInput> describe(const QWidget& control, const QEvent& event
                    : event.type() == QEvent::MouseButtonRelease ? TNativeInputKind::ButtonUp
                                                                 : TNativeInputKind::ButtonDown;
       input.at = mouse.position();
+      input.origin = mouse.globalPosition() - mouse.scenePosition();
       input.button = buttonNumber(mouse.button());
       input.state = stateOf(mouse.modifiers(), mouse.buttons());
       if (input.kind != TNativeInputKind::Motion && input.button == 0) return std::nullopt;
@@ -68,6 +69,8 @@ std::optional<TNativeInput> describe(const QWidget& control, const QEvent& event
       return input;
     }
     case QEvent::Enter:
+      // An enter's place is worked out from where the toolkit believes its windows are, not
+      // given by the window system: it says nothing of where the control is on the screen.
       input.kind = TNativeInputKind::Enter;
       input.at = static_cast<const QEnterEvent&>(event).position();
       return input;
@@ -99,12 +102,9 @@ std::optional<TNativeInput> describe(const QWidget& control, const QEvent& event
 
 }  // namespace
 
-// Every event of the control comes through here: the control's place on the screen, which walks
-// its parents, is looked up only for those that are input.
-std::optional<TNativeInput> NativeInputOf(const QWidget& control, const QEvent& event) {
-  std::optional<TNativeInput> input = describe(control, event);
-  if (input) input->origin = control.mapToGlobal(QPointF(0, 0));
-  return input;
-}
+// A control with a native window gets its pointer events in that window, so an event's place in
+// the window (its scene position, in units as the window system gave it) and on the screen give
+// the control's corner on the screen without asking anyone.
+std::optional<TNativeInput> NativeInputOf(const QWidget& control, const QEvent& event) { return describe(control, event); }
 
 }  // namespace tk

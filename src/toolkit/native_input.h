@@ -17,7 +17,11 @@ enum class TNativeInputKind { Motion, ButtonDown, ButtonUp, Wheel, Enter, Leave,
 struct TNativeInput {
   TNativeInputKind kind = TNativeInputKind::Motion;
   QPointF at;      // the pointer in the control, in its units
-  QPointF origin;  // the control's top left corner on the screen, in its units
+  // The control's top left corner on the screen, in its units, from where the window system put
+  // a pointer event on the screen and in the control's window (motion and buttons only: the
+  // toolkit's own idea of where a window is can lag behind a window manager that moves it
+  // without telling).
+  std::optional<QPointF> origin;
   std::uint32_t button = 0;  // 1 left, 2 middle, 3 right, 8 back, 9 forward
   int wheelX = 0, wheelY = 0;  // steps: x to the right, y away from the user
   std::uint32_t keycode = 0;   // the window system's keycode
