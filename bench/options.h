@@ -1,6 +1,6 @@
 #pragma once
 // What one run of the benchmark program does, from its command line:
-//   sdlframe_bench REPORT_FOLDER [--instructions | --instructions-from DUMPS] [--scale-only | --drawing-only]
+//   sdlframe_bench REPORT_FOLDER [--instructions | --instructions-from DUMPS] [--scale-only | --drawing-only | --containers-only]
 //                  [Google Benchmark flags]
 #include <string>
 
@@ -10,6 +10,7 @@ struct BenchOptions {
   std::string instructionsFrom;     // callgrind's dumps of such a run, for the report
   bool scaleOnly = false;           // only the full redraws at scale
   bool drawingOnly = false;         // only the per-call comparison
+  bool containersOnly = false;      // only the frame in a form
 
   static BenchOptions Parse(int argc, char** argv);
 };

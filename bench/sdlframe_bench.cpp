@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "containers.h"
 #include "drawing_cost.h"
 #include "frame_timer.h"
 #include "input_delivery.h"
@@ -41,6 +42,12 @@ int main(int argc, char** argv) {
       return 0;
     }
     Report report;
+    if (options.containersOnly) {
+      report.sections.push_back(ContainerCost());
+      report.sections.push_back(NativeAncestorsCost());
+      WriteReport(options.folder, report);
+      return 0;
+    }
     if (!options.instructionsFrom.empty()) report.instructions = ReadInstructionCounts(options.instructionsFrom);
     if (!options.scaleOnly) {
       report.sections.push_back(DrawingCost(surfaces, argc, argv));
@@ -67,6 +74,8 @@ int main(int argc, char** argv) {
                                  {{"64 x 64 box moved by 8 pixels, Flip", change.frameMs, change.qtMs, "ms", 1.5}},
                                  "The old place boxed over in the background colour, the new one drawn and shown; Qt "
                                  "repaints the same two areas and flushes them to the X server. Median per change."});
+      report.sections.push_back(ContainerCost());
+      report.sections.push_back(NativeAncestorsCost());
     }
     WriteReport(options.folder, report);
     std::printf("report: %s/report.md\n", options.folder.c_str());
