@@ -116,7 +116,13 @@ struct Form {
 };
 
 // The handle moved across and back, as by a drag: each move laid out, painted and on the X server.
-double SplitterMoveMs(Form& form) {
+// The median move, and the whole drag divided by its moves (what the slower moves add).
+struct DragFigures {
+  double medianMs = 0;
+  double meanMs = 0;
+};
+
+DragFigures SplitterDrag(Form& form) {
   std::vector<double> times;
   for (int move = -10; move < Moves; ++move) {
     const int step = (move + 10) % 100;
@@ -127,7 +133,9 @@ double SplitterMoveMs(Form& form) {
     tk::SyncWindowSystem();
     if (move >= 0) times.push_back(MillisecondsSince(start));
   }
-  return Median(times);
+  double total = 0;
+  for (const double time : times) total += time;
+  return {Median(times), total / static_cast<double>(times.size())};
 }
 
 double FormPaintMs(Form& form) {
@@ -191,24 +199,27 @@ ResizeFigures Resize(Form& form) {
 }  // namespace
 
 Section ContainerCost() {
-  double moveFrame = 0, moveRaster = 0, paintFrame = 0, paintRaster = 0;
+  DragFigures dragFrame, dragRaster;
+  double paintFrame = 0, paintRaster = 0;
   {
     Form form(ViewKind::Frame);
-    moveFrame = SplitterMoveMs(form);
+    dragFrame = SplitterDrag(form);
     paintFrame = FormPaintMs(form);
   }
   {
     Form form(ViewKind::Raster);
-    moveRaster = SplitterMoveMs(form);
+    dragRaster = SplitterDrag(form);
     paintRaster = FormPaintMs(form);
   }
   return {"The frame in a form: a splitter and 50 ordinary widgets", "with the frame", "raster widget in its place",
-          {{"splitter handle moved (per position, 200 positions)", moveFrame, moveRaster, "ms", 1.2},
+          {{"splitter handle moved (median of 200 positions)", dragFrame.medianMs, dragRaster.medianMs, "ms", 1.2},
+           {"splitter handle moved (the whole drag per position)", dragFrame.meanMs, dragRaster.meanMs, "ms", 99},
            {"the whole form painted", paintFrame, paintRaster, "ms", 1.1}},
           "A 1200 x 800 form: a panel of 50 ordinary widgets and, split from it, a software frame drawing at 60 frames "
           "per second, against the same form with a Qt raster widget repainting itself at 60 per second in the "
           "frame's place. Per move: the splitter's new sizes laid out, painted and carried out by the X server (the "
-          "frame's window placed and cut with it). Medians."};
+          "frame's window placed and cut with it); the frame tells SDL a new size at most once per display frame, "
+          "so some moves carry SDL's new framebuffer: the second row spreads them over the drag. Medians."};
 }
 
 Section NativeAncestorsCost() {
@@ -218,14 +229,14 @@ Section NativeAncestorsCost() {
   {
     Form form(ViewKind::Frame);
     windowsFollowed = form.NativeWindows();
-    moveFollowed = SplitterMoveMs(form);
+    moveFollowed = SplitterDrag(form).medianMs;
     paintFollowed = FormPaintMs(form);
     resizeFollowed = Resize(form);
   }
   {
     Form form(ViewKind::FrameWithNativeAncestors);
     windowsNative = form.NativeWindows();
-    moveNative = SplitterMoveMs(form);
+    moveNative = SplitterDrag(form).medianMs;
     paintNative = FormPaintMs(form);
     resizeNative = Resize(form);
   }

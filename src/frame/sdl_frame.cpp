@@ -2,7 +2,9 @@
 
 #include <QMetaEnum>
 #include <QPainter>
+#include <QTimer>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "binding/sdl_input.h"
 #include "toolkit/debug_output.h"
 #include "toolkit/exceptions.h"
+#include "toolkit/guard.h"
 #include "toolkit/window_system.h"
 
 // Every SDL call here is the binding's (sdl::SDL_...), which gives the older generation's view:
@@ -37,7 +40,10 @@ unsigned IntervalFor(unsigned rate) {
 
 }  // namespace
 
-TSdlFrame::TSdlFrame(QWidget* AOwner) : tk::TCustomControl(AOwner), FTimer(std::make_unique<tk::TTimer>()) {
+TSdlFrame::TSdlFrame(QWidget* AOwner)
+    : tk::TCustomControl(AOwner), FTimer(std::make_unique<tk::TTimer>()), FSizeTimer(std::make_unique<QTimer>()) {
+  FSizeTimer->setSingleShot(true);
+  QObject::connect(FSizeTimer.get(), &QTimer::timeout, this, [this] { tk::Guarded([this] { HandOverSize(); }); });
   FTimer->SetInterval(100);
   AttachTimerHandler();
   SetControlStyle(tk::csCaptureMouse | tk::csClickEvents | tk::csOpaque | tk::csDoubleClicks | tk::csGestures);
@@ -109,15 +115,35 @@ void TSdlFrame::FollowSize() {
 // shows the new target at once, so nothing of the old size or of the parent shows through; an
 // OnResize handler may draw again first. The buffer texture keeps its size: it is a picture of
 // its own (assignImage replaces it), not the surface drawn on.
+//
+// Sizes come in bursts while a user drags a splitter or a window's edge, and SDL allocates a new
+// software framebuffer (shared memory the X server attaches) for every size it is told, which
+// costs far more than the toolkit's own repaint. Within a burst SDL is told at most once per
+// display frame: at once when the last time is that long ago, before any drawing call that needs
+// the new size, and at the latest when the display frame is over. OnResize comes every time.
 void TSdlFrame::Resize() {
   if (FWindowID != 0) {
-    FollowSize();
-    update();
+    FSizePending = true;
+    const auto since = std::chrono::steady_clock::now() - FSizeHandedOver;
+    if (since >= SizeHandoverInterval)
+      HandOverSize();
+    else if (!FSizeTimer->isActive())
+      FSizeTimer->start(std::chrono::ceil<std::chrono::milliseconds>(SizeHandoverInterval - since));
   }
   TCustomControl::Resize();
 }
 
+void TSdlFrame::HandOverSize() {
+  if (!FSizePending) return;
+  FSizePending = false;
+  FSizeTimer->stop();
+  FSizeHandedOver = std::chrono::steady_clock::now();
+  FollowSize();
+  update();
+}
+
 bool TSdlFrame::InitRenderer() {
+  HandOverSize();
   if (sdl::SDL_SelectRenderer(FWindowID) == 0) return true;
   // Not on a form being designed, nor on a window system SDL cannot draw on.
   if (Windowless() || !tk::NativeWindowsAreX11()) return false;
@@ -159,9 +185,10 @@ void TSdlFrame::Paint() {
   }
   if (sdl::SDL_SelectRenderer(FWindowID) == -1) InitRenderer();
   // A paint comes when the window was uncovered, shown or resized: whatever of it the screen
-  // lost is shown again, and SDL code hosted on the frame hears of it as for its own windows.
+  // lost is shown again, and SDL code hosted on the frame hears of it as for its own windows
+  // (after the new size, when SDL is yet to be told one: a paint follows that).
   sdl::RenderPresentWhole();
-  DeliverWindowChange(sdl::TWindowChange::Exposed);
+  if (!FSizePending) DeliverWindowChange(sdl::TWindowChange::Exposed);
   // A window manager may have moved the form without a word to it (weston's does, placing it at
   // its first showing): SDL learns from the X server where the window is now.
   WindowMoved();
@@ -263,6 +290,8 @@ void TSdlFrame::WindowUnavailable() {
 }
 
 void TSdlFrame::ReleaseSdlWindow() {
+  FSizeTimer->stop();
+  FSizePending = false;
   FBuffer.Free();
   sdl::SDL_DestroyRenderer(FWindowID);
   sdl::SDL_DestroyWindow(FWindowID);
@@ -313,6 +342,7 @@ void TSdlFrame::DrawBox(const TRect& region, const sdl::TSDL_Color& color, std::
 
 void TSdlFrame::assignImage(sdl::PSdlSurface image) {
   if (!image) return;
+  HandOverSize();
   FBuffer.Free();
   // The texture belongs on this frame's renderer; with none selected, SDL refuses and says so.
   sdl::SDL_SelectRenderer(FWindowID);
@@ -332,6 +362,7 @@ std::int32_t TSdlFrame::AddTexture(sdl::PSdlSurface surface, sdl::TSdlTexture& t
 
 void TSdlFrame::DrawTexture(sdl::TSdlTexture texture, sdl::PSdlRect src, sdl::PSdlRect dst) {
   if (!FRenderer) throw sdl::EBadHandle("No renderer available.");
+  HandOverSize();
   if (sdl::SDL_SelectRenderer(FWindowID) != 0 || sdl::SDL_RenderCopy(texture, src, dst) != 0) throw sdl::EBadHandle(sdl::SDL_GetError());
 }
 

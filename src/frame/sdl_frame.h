@@ -4,6 +4,7 @@
 // operations, keeps the textures made for it, and runs a frame timer.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -12,6 +13,8 @@
 #include "toolkit/custom_control.h"
 #include "toolkit/list.h"
 #include "toolkit/timer.h"
+
+class QTimer;
 
 class TSdlFrame : public tk::TCustomControl {
   Q_OBJECT
@@ -105,6 +108,7 @@ class TSdlFrame : public tk::TCustomControl {
   void AttachTimerHandler();
   void ReleaseSdlWindow();
   void FollowSize();
+  void HandOverSize();
   void PaintPlaceholder();
   void DeliverWindowChange(sdl::TWindowChange change);
   static void ReportForeignWindowSystem();
@@ -112,6 +116,11 @@ class TSdlFrame : public tk::TCustomControl {
   sdl::TSdlWindowId FWindowID = 0;
   sdl::TSdlWindowFlags FFlags = 0;
   std::unique_ptr<tk::TTimer> FTimer;
+  // SDL is told a new size at most once per display frame (see Resize).
+  static constexpr std::chrono::milliseconds SizeHandoverInterval{16};
+  std::unique_ptr<QTimer> FSizeTimer;
+  std::chrono::steady_clock::time_point FSizeHandedOver{};
+  bool FSizePending = false;
   std::uint16_t FFramerate = 0;
   bool FActive = false;
   bool FRenderer = false;

@@ -5,6 +5,8 @@
 #include <QWindow>
 #include <QtMath>
 
+#include <algorithm>
+
 #include "window_system.h"
 
 namespace tk {
@@ -100,8 +102,11 @@ void TNativePlacement::Unwatch() {
 }
 
 void TNativePlacement::Watch(QWidget* widget) {
-  widget->installEventFilter(this);
-  FWatched.emplace_back(widget);
+  widget->installEventFilter(this);  // installed once, however often asked
+  // Widgets come and go beside the ancestors for as long as the program runs: the ones gone are
+  // let go of before the list grows.
+  if (FWatched.size() == FWatched.capacity()) std::erase_if(FWatched, [](const QPointer<QWidget>& w) { return w.isNull(); });
+  if (std::find(FWatched.begin(), FWatched.end(), widget) == FWatched.end()) FWatched.emplace_back(widget);
 }
 
 // Every ancestor, and every widget beside one (the widgets that may be stacked over it or change
