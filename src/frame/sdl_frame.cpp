@@ -103,12 +103,15 @@ bool TSdlFrame::CreateSdlWindow() {
 // and mouse events (on a screen of device pixel ratio r a unit is r pixels, so pictures use every
 // pixel). A control of no width or height has no native window on screen: nothing changes until
 // it has a size again.
-void TSdlFrame::FollowSize() {
-  if (FWindowID == 0 || width() <= 0 || height() <= 0) return;
+bool TSdlFrame::FollowSize() {
+  if (FWindowID == 0 || width() <= 0 || height() <= 0) return false;
   tk::SyncWindowSystem();
   const sdl::TSdlSize pixels = sdl::SDL_SyncWindowSize(FWindowID);
   if (pixels.w > 0 && pixels.h > 0)
     sdl::SDL_SetRenderUnits(FWindowID, static_cast<double>(pixels.w) / width(), static_cast<double>(pixels.h) / height());
+  const bool changed = pixels.w != FPixels.w || pixels.h != FPixels.h;
+  FPixels = pixels;
+  return changed;
 }
 
 // After a resize the renderer draws on the whole new area: what it held is gone, and a paint
@@ -138,8 +141,7 @@ void TSdlFrame::HandOverSize() {
   FSizePending = false;
   FSizeTimer->stop();
   FSizeHandedOver = std::chrono::steady_clock::now();
-  FollowSize();
-  update();
+  if (FollowSize()) update();
 }
 
 bool TSdlFrame::InitRenderer() {
@@ -189,15 +191,21 @@ void TSdlFrame::Paint() {
   // (after the new size, when SDL is yet to be told one: a paint follows that).
   sdl::RenderPresentWhole();
   if (!FSizePending) DeliverWindowChange(sdl::TWindowChange::Exposed);
-  // A window manager may have moved the form without a word to it (weston's does, placing it at
-  // its first showing): SDL learns from the X server where the window is now.
-  WindowMoved();
+  // The toolkit sizes a shown widget's native window after the widget heard of its size, and a
+  // window manager may place the form without a word to it: at the first paint after showing,
+  // SDL learns from the X server where the window is and how large.
+  if (std::exchange(FPlaceUnknown, false)) {
+    WindowMoved();
+    FSizePending = true;
+    HandOverSize();
+  }
 }
 
 // SDL's window flags and events follow the frame being shown and hidden, as for its own windows,
 // so that hosted code may pause while the frame is hidden. What is drawn meanwhile is kept.
 void TSdlFrame::showEvent(QShowEvent* event) {
   TCustomControl::showEvent(event);
+  FPlaceUnknown = true;
   DeliverWindowChange(sdl::TWindowChange::Shown);
 }
 
@@ -292,6 +300,7 @@ void TSdlFrame::WindowUnavailable() {
 void TSdlFrame::ReleaseSdlWindow() {
   FSizeTimer->stop();
   FSizePending = false;
+  FPixels = {};
   FBuffer.Free();
   sdl::SDL_DestroyRenderer(FWindowID);
   sdl::SDL_DestroyWindow(FWindowID);

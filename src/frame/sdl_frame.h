@@ -107,7 +107,7 @@ class TSdlFrame : public tk::TCustomControl {
   void TimerTick(tk::TObject* Sender);
   void AttachTimerHandler();
   void ReleaseSdlWindow();
-  void FollowSize();
+  bool FollowSize();
   void HandOverSize();
   void PaintPlaceholder();
   void DeliverWindowChange(sdl::TWindowChange change);
@@ -121,6 +121,8 @@ class TSdlFrame : public tk::TCustomControl {
   std::unique_ptr<QTimer> FSizeTimer;
   std::chrono::steady_clock::time_point FSizeHandedOver{};
   bool FSizePending = false;
+  sdl::TSdlSize FPixels;  // the size SDL was last told
+  bool FPlaceUnknown = true;  // shown since SDL was last told where the window is
   std::uint16_t FFramerate = 0;
   bool FActive = false;
   bool FRenderer = false;
