@@ -2,13 +2,14 @@
 # Builds the Debian packages and checks them as a user's machine would, installing nothing:
 # the program's package holds the program, a valid desktop entry and the icon; apt resolves the
 # packages' dependencies; unpacked into a temporary folder, the program started the way the
-# desktop entry says starts and closes cleanly. Needs an X display and build/tools/x11drive.
-#   scripts/check-debian-packages.sh PACKAGE_BUILD_DIR X11DRIVE
+# desktop entry says starts and closes cleanly. Needs an X display and build/tools/x11drive. Runs
+# from any directory; relative paths are taken from the caller's directory.
+#   scripts/check-debian-packages.sh [PACKAGE_BUILD_DIR] [X11DRIVE]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build-package}
-x11drive=${2:-build/tools/x11drive}
-mapfile -t debs < <(scripts/build-debian-packages.sh "$build")
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$(realpath -m -- "${1:-$root/build-package}")
+x11drive=$(realpath -m -- "${2:-$root/build/tools/x11drive}")
+mapfile -t debs < <("$root/scripts/build-debian-packages.sh" "$build")
 program=$(printf '%s\n' "${debs[@]}" | grep '/project1_')
 dev=$(printf '%s\n' "${debs[@]}" | grep '/libsdlframe-dev_')
 work=$(mktemp -d)
