@@ -12,3 +12,9 @@ BenchOptions BenchOptions::Parse(int argc, char** argv) {
   }
   return options;
 }
+
+bool BenchOptions::Runs(Part part) const {
+  if (scaleOnly) return part == Part::Scale;
+  if (drawingOnly) return part == Part::Drawing;
+  return true;
+}

@@ -1,10 +1,11 @@
-#include "drawing_cost.h"
+#include "sections/drawing_cost.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <map>
 
+#include "comparison.h"
 #include "measure.h"
 #include "operations.h"
 
@@ -61,12 +62,12 @@ Section DrawingCost(BenchSurfaces& surfaces, int argc, char** argv) {
   MedianCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
 
-  Section section{"Drawing cost per call", "TSdlFrame", "raw SDL 2", {}, "Same renderer, same window, same run."};
+  std::vector<Comparison> rows;
   for (const BenchSurface& surface : surfaces.All())
     for (const auto& [op, call] : Operations) {
       const std::string name = surface.renderer + "/" + op;
-      section.rows.push_back({surface.renderer + " " + op, collector.nanoseconds[name + "/frame"] / 1000.0,
-                              collector.nanoseconds[name + "/raw"] / 1000.0, "µs", 1.03});
+      rows.push_back({surface.renderer + " " + op, collector.nanoseconds[name + "/frame"] / 1000.0,
+                      collector.nanoseconds[name + "/raw"] / 1000.0, "µs", 1.03});
     }
-  return section;
+  return CompareSection("Drawing cost per call", "TSdlFrame", "raw SDL 2", rows, "Same renderer, same window, same run.");
 }

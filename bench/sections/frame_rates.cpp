@@ -1,4 +1,4 @@
-#include "frame_rates.h"
+#include "sections/frame_rates.h"
 
 #include <SDL.h>
 #include <sys/resource.h>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "frame/sdl_frame.h"
 #include "measure.h"
@@ -40,10 +41,7 @@ std::unique_ptr<SDL_Surface, SurfaceDeleter> Picture() {
 
 }  // namespace
 
-double FrameRatesFigures::MinRate() const { return rates.empty() ? 0 : *std::min_element(rates.begin(), rates.end()); }
-double FrameRatesFigures::MaxRate() const { return rates.empty() ? 0 : *std::max_element(rates.begin(), rates.end()); }
-
-FrameRatesFigures MeasureFrameRates(int frames, int rate, double seconds) {
+Section FrameRates(int frames, int rate, double seconds) {
   constexpr int Width = 160, Height = 120, Columns = 4;
   QWidget form;
   form.resize(Columns * Width, (frames + Columns - 1) / Columns * Height);
@@ -84,8 +82,16 @@ FrameRatesFigures MeasureFrameRates(int frames, int rate, double seconds) {
   const double cpu = CpuSeconds() - cpuStart;
   for (TSdlFrame* frame : all) frame->SetActive(false);
 
-  FrameRatesFigures figures;
-  for (const long count : ticks) figures.rates.push_back(count / wall);
-  figures.cpuShare = cpu / wall;
-  return figures;
+  std::vector<double> rates;
+  for (const long count : ticks) rates.push_back(count / wall);
+  const double slowest = *std::min_element(rates.begin(), rates.end()), fastest = *std::max_element(rates.begin(), rates.end());
+  const std::string within = "within 2 % of " + std::to_string(rate);
+  return {std::to_string(frames) + " frames at " + std::to_string(rate) + " frames per second",
+          "Software frames of 160 x 120 on one form, each drawing a picture scaled over itself and flipping from its own "
+          "timer; the share of a core is this process's CPU time over the wall-clock time (the X server's work not counted).",
+          {{"measurement", Align::Left}, {"measured"}},
+          {"target", Align::Left},
+          {{{"slowest frame", Fixed(slowest, 2) + " /s"}, within, slowest >= rate * 98 / 100.0},
+           {{"fastest frame", Fixed(fastest, 2) + " /s"}, within, fastest <= rate * 102 / 100.0},
+           {{"share of a core", Fixed(cpu / wall, 2)}, "-", std::nullopt}}};
 }

@@ -1,14 +1,16 @@
-#include "frame_timer.h"
+#include "sections/frame_timer.h"
 
 #include <chrono>
 #include <cmath>
+#include <string>
 
 #include "measure.h"
 #include "message_loop.h"
 
-std::vector<TimerRow> FrameTimer(TSdlFrame* frame) {
+Section FrameTimer(TSdlFrame* frame) {
   using Clock = std::chrono::steady_clock;
-  std::vector<TimerRow> rows;
+  Section section{"Frame timer", "Ticks counted against the clock at each rate; the error is |interval - 1 s / rate|.",
+                  {{"requested /s"}, {"achieved /s"}, {"ratio"}, {"median error"}, {"99th percentile error"}}};
   for (const int rate : {100, 60, 30}) {
     std::vector<Clock::time_point> ticks;
     frame->OnTimer = [&](tk::TObject*) { ticks.push_back(Clock::now()); };
@@ -22,7 +24,12 @@ std::vector<TimerRow> FrameTimer(TSdlFrame* frame) {
     for (std::size_t i = 1; i < ticks.size(); ++i)
       errors.push_back(std::abs(std::chrono::duration<double, std::milli>(ticks[i] - ticks[i - 1]).count() - nominal));
     const double seconds = std::chrono::duration<double>(ticks.back() - ticks.front()).count();
-    rows.push_back({rate, static_cast<double>(ticks.size() - 1) / seconds, Median(errors), Percentile(errors, 0.99)});
+    const double achieved = static_cast<double>(ticks.size() - 1) / seconds;
+    const double median = Median(errors), p99 = Percentile(errors, 0.99);
+    section.rows.push_back({{std::to_string(rate), Fixed(achieved, 2), Fixed(achieved / rate, 4), Fixed(median, 3) + " ms",
+                             Fixed(p99, 3) + " ms"},
+                            "within 1%, p99 <= 2 ms",
+                            std::abs(achieved - rate) <= 0.01 * rate && p99 <= 2.0});
   }
-  return rows;
+  return section;
 }

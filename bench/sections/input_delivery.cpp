@@ -1,4 +1,4 @@
-#include "input_delivery.h"
+#include "sections/input_delivery.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -8,8 +8,10 @@
 #include <valgrind/callgrind.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 
+#include "comparison.h"
 #include "measure.h"
 
 namespace {
@@ -75,8 +77,9 @@ Section InputDeliveryTime(const BenchSurface& software) {
       SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
   const double frame = Median(times[0]), raw = Median(times[1]);
+  std::printf("input motion: %.2f µs through the frame, %.2f µs directly\n", frame, raw);
   // The target is the frame's own work, at most 2 µs over what SDL needs for the event anyway.
-  return {"Input for hosted SDL code (a pointer motion into SDL's queue)", "through the frame", "X event to SDL directly",
-          {{"per motion", frame, raw, "µs", raw > 0 ? (raw + 2.0) / raw : 0}},
-          "Median of 21 runs of 200 motions each; the target is the frame's own work of at most 2 µs per event."};
+  return CompareSection("Input for hosted SDL code (a pointer motion into SDL's queue)", "through the frame",
+                        "X event to SDL directly", {{"per motion", frame, raw, "µs", raw > 0 ? (raw + 2.0) / raw : 0}},
+                        "Median of 21 runs of 200 motions each; the target is the frame's own work of at most 2 µs per event.");
 }

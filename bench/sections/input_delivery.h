@@ -4,13 +4,13 @@
 // own work, which any route pays). Counted in instructions under callgrind and timed.
 #include <vector>
 
-#include "report.h"
+#include "section.h"
 #include "surfaces.h"
 
 // Under callgrind: each side's deliveries between client requests (dumps "InputMotion/frame" and
 // "InputMotion/raw"); outside valgrind it only runs them.
 void CountInputDelivery(const BenchSurface& software);
-// The dump names CountInputDelivery writes, for ReadInstructionCounts.
+// The dump names CountInputDelivery writes, for InstructionCounts.
 std::vector<std::string> InputDeliveryDumps();
-// Median time per delivered motion on each side, in microseconds.
+// Median time per delivered motion on each side, in microseconds; printed as well.
 Section InputDeliveryTime(const BenchSurface& software);

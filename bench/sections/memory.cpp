@@ -1,4 +1,4 @@
-#include "memory.h"
+#include "sections/memory.h"
 
 #include <QWidget>
 #include <malloc.h>
@@ -21,10 +21,14 @@ double residentBytes() {
 
 bool waitFor(const std::function<bool()>& condition) { return msgloop::WaitUntil(condition, std::chrono::seconds(10)); }
 
+Row limited(const std::string& name, double measured, double limit, const std::string& unit) {
+  return {{name, Fixed(measured, 1) + " " + unit}, Fixed(limit, 1) + " " + unit, measured <= limit};
+}
+
 }  // namespace
 
-std::vector<MemoryRow> Memory(const std::string& smallPicture) {
-  std::vector<MemoryRow> rows;
+Section Memory(const std::string& smallPicture) {
+  Section section{"Memory", "", {{"measurement", Align::Left}, {"measured"}}, {"limit", Align::Right}};
   QWidget a, b;
   a.resize(200, 200);
   b.resize(200, 200);
@@ -48,7 +52,7 @@ std::vector<MemoryRow> Memory(const std::string& smallPicture) {
   recreate(20);  // warm-up: caches and pools reach their working size
   const double before = residentBytes();
   recreate(200);
-  rows.push_back({"growth over 200 window re-creations", (residentBytes() - before) / 1024.0, 1024.0, "KiB"});
+  section.rows.push_back(limited("growth over 200 window re-creations", (residentBytes() - before) / 1024.0, 1024.0, "KiB"));
 
   const sdl::TOwnedSurface surface(sdl::IMG_Load(smallPicture.c_str()));
   sdl::TSdlTexture texture;
@@ -56,7 +60,7 @@ std::vector<MemoryRow> Memory(const std::string& smallPicture) {
   const double textureStart = residentBytes();
   for (int i = 0; i < 1000; ++i) frame->AddTexture(surface.get(), texture);
   const double perTexture = (residentBytes() - textureStart) / 1000.0;
-  rows.push_back({"per texture over 1000 AddTexture of a 64 x 64 PNG", perTexture / 1024.0, 1.5 * 64 * 64 * 4 / 1024.0,
-                  "KiB"});
-  return rows;
+  section.rows.push_back(
+      limited("per texture over 1000 AddTexture of a 64 x 64 PNG", perTexture / 1024.0, 1.5 * 64 * 64 * 4 / 1024.0, "KiB"));
+  return section;
 }

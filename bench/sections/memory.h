@@ -1,9 +1,9 @@
 #pragma once
-// Memory: growth over many re-creations of a frame's window, and the cost of one texture.
+// Memory: growth over many re-creations of a frame's window, and the cost of one texture, each
+// against its limit.
 #include <string>
-#include <vector>
 
-#include "report.h"
+#include "section.h"
 
 // `smallPicture` is a 64 x 64 PNG.
-std::vector<MemoryRow> Memory(const std::string& smallPicture);
+Section Memory(const std::string& smallPicture);

@@ -1,4 +1,4 @@
-#include "picture_path.h"
+#include "sections/picture_path.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "binding/sdl_image.h"
+#include "comparison.h"
 #include "measure.h"
 
 namespace {
@@ -44,6 +45,6 @@ Section PicturePath(const BenchSurface& software, const std::string& picture) {
     }
     rawTimes.push_back(millisecondsSince(start));
   }
-  return {"Picture path (1024 x 1024 PNG: load, add, draw, present)", "TSdlFrame", "raw SDL 2 / SDL_image",
-          {{"load + AddTexture + DrawTexture + Flip", Median(frameTimes), Median(rawTimes), "ms", 1.03}}, ""};
+  return CompareSection("Picture path (1024 x 1024 PNG: load, add, draw, present)", "TSdlFrame", "raw SDL 2 / SDL_image",
+                        {{"load + AddTexture + DrawTexture + Flip", Median(frameTimes), Median(rawTimes), "ms", 1.03}}, "");
 }

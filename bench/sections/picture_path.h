@@ -3,7 +3,7 @@
 // raw SDL 2 on the same window.
 #include <string>
 
-#include "report.h"
+#include "section.h"
 #include "surfaces.h"
 
 Section PicturePath(const BenchSurface& software, const std::string& picture);

@@ -1,4 +1,4 @@
-#include "scale.h"
+#include "sections/scale.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -9,13 +9,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
 #include "binding/sdl_image.h"
 #include "frame/sdl_frame.h"
+#include "gradient_picture.h"
 #include "measure.h"
 #include "message_loop.h"
+#include "test_pictures.h"
 #include "toolkit/window_system.h"
 
 namespace {
@@ -52,9 +55,18 @@ struct FrameForm {
   TSdlFrame* frame = nullptr;
 };
 
+// One surface size, in milliseconds per redraw.
+struct RedrawTimes {
+  std::string surface;
+  double software = 0;  // the frame, software renderer
+  double opengl = 0;    // the frame, OpenGL renderer
+  double raw = 0;       // raw SDL 2, software, on the same window
+  double qt = 0;        // a Qt raster widget drawing the same file
+};
+
 double milliseconds(Clock::duration elapsed) { return std::chrono::duration<double, std::milli>(elapsed).count(); }
 
-ScaleRow measure(const std::string& picture, int width, int height, const std::string& label) {
+RedrawTimes measure(const std::string& picture, int width, int height, const std::string& label) {
   FrameForm software(TSdlFrame::rtSoftware, width, height);
   FrameForm opengl(TSdlFrame::rtOpenGL, width, height);
   QtPicture qt(QString::fromStdString(picture));
@@ -110,17 +122,33 @@ ScaleRow measure(const std::string& picture, int width, int height, const std::s
 
 }  // namespace
 
-std::vector<ScaleRow> ScaleRedraws(const std::string& opaque, const std::string& transparent, const std::string& gradient) {
-  std::vector<ScaleRow> rows;
-  for (const auto& [w, h] : {std::pair{320, 240}, {1280, 720}, {1920, 1080}, {3840, 2160}}) {
-    ScaleRow row = measure(opaque, w, h, std::to_string(w) + " x " + std::to_string(h));
-    row.softwareTarget = (w == 1280 || w == 1920) ? 1.0 : 0.0;
-    rows.push_back(row);
+Section ScaleRedraws(const std::string& folder, const std::string& opaque) {
+  const std::string transparent = WriteTestPicture(folder, "picture-1024-transparent.png", 1024, true);
+  const std::string gradient = WriteGradientAlphaPicture(folder);
+  // Each measurement with the highest software / Qt ratio that meets its target; 0: none.
+  std::vector<std::pair<RedrawTimes, double>> measured;
+  for (const auto& [w, h] : {std::pair{320, 240}, {1280, 720}, {1920, 1080}, {3840, 2160}})
+    measured.emplace_back(measure(opaque, w, h, std::to_string(w) + " x " + std::to_string(h)), (w == 1280 || w == 1920) ? 1.0 : 0.0);
+  for (const auto& [picture, label] : {std::pair{transparent, "1920 x 1080, with alpha"}, {gradient, "1920 x 1080, alpha gradient"}})
+    measured.emplace_back(measure(picture, 1920, 1080, label), 0.8);
+
+  Section section{"Full redraw at scale",
+                  "A 1024 x 1024 PNG (opaque, except in the last two rows) scaled over the whole surface and shown, "
+                  "median of 60 redraws in ms, the four taken in turn; ratios to Qt's raster widget "
+                  "(`QPainter::drawImage` of the same file, flushed to the X server).",
+                  {{"surface", Align::Left}, {"frame, software"}, {"frame, OpenGL (llvmpipe)"}, {"raw SDL 2, software, same window"},
+                   {"Qt raster widget"}, {"software / Qt"}, {"OpenGL / Qt"}, {"raw SDL / Qt"}},
+                  {"target (software / Qt)", Align::Left}};
+  for (const auto& [row, target] : measured) {
+    std::printf("%-34s software %7.2f  opengl %7.2f  raw %7.2f  qt %7.2f ms  software/qt %.2f\n", row.surface.c_str(),
+                row.software, row.opengl, row.raw, row.qt, row.software / row.qt);
+    const double software = row.software / row.qt;
+    section.rows.push_back({{row.surface, Fixed(row.software, 2), Fixed(row.opengl, 2), Fixed(row.raw, 2), Fixed(row.qt, 2),
+                             Fixed(software, 2), Fixed(row.opengl / row.qt, 2), Fixed(row.raw / row.qt, 2)},
+                            target > 0 ? "<= " + Fixed(target, 2) : "-",
+                            target > 0 ? std::optional<bool>(row.software <= target * row.qt) : std::nullopt});
+    section.bars.push_back({row.surface + ": software / Qt", software, target > 0 ? std::optional<double>(target) : std::nullopt});
+    section.bars.push_back({row.surface + ": OpenGL / Qt", row.opengl / row.qt, std::nullopt});
   }
-  for (const auto& [picture, label] : {std::pair{transparent, "1920 x 1080, with alpha"}, {gradient, "1920 x 1080, alpha gradient"}}) {
-    ScaleRow row = measure(picture, 1920, 1080, label);
-    row.softwareTarget = 0.8;
-    rows.push_back(row);
-  }
-  return rows;
+  return section;
 }

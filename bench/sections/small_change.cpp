@@ -1,4 +1,4 @@
-#include "small_change.h"
+#include "sections/small_change.h"
 
 #include <QCoreApplication>
 #include <QPaintEvent>
@@ -6,8 +6,10 @@
 #include <QWidget>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
+#include "comparison.h"
 #include "frame/sdl_frame.h"
 #include "measure.h"
 #include "message_loop.h"
@@ -44,7 +46,7 @@ double Milliseconds(Clock::duration elapsed) { return std::chrono::duration<doub
 
 }  // namespace
 
-SmallChangeFigures MeasureSmallChange(int width, int height, int changes) {
+Section SmallChange(int width, int height, int changes) {
   QWidget form;
   form.setWindowFlag(Qt::FramelessWindowHint);
   form.resize(width, height);
@@ -78,5 +80,9 @@ SmallChangeFigures MeasureSmallChange(int width, int height, int changes) {
     tk::SyncWindowSystem();  // the X server has shown it, as SDL's present waits for too
     if (change >= 0) qtTimes.push_back(Milliseconds(Clock::now() - start));
   }
-  return {Median(frameTimes), Median(qtTimes)};
+  return CompareSection("Small change on a " + std::to_string(width) + " x " + std::to_string(height) + " software frame",
+                        "TSdlFrame", "Qt raster widget",
+                        {{"64 x 64 box moved by 8 pixels, Flip", Median(frameTimes), Median(qtTimes), "ms", 1.5}},
+                        "The old place boxed over in the background colour, the new one drawn and shown; Qt repaints "
+                        "the same two areas and flushes them to the X server. Median per change.");
 }

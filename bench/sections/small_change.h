@@ -3,11 +3,7 @@
 // box moved by 8 pixels on a software frame (the old place boxed over in the background colour,
 // the new one drawn, Flip), against a Qt raster widget repainting just the two places and
 // flushing them to the X server. Medians over the repetitions, side by side in one run.
-struct SmallChangeFigures {
-  double frameMs = 0;  // the software frame, per change
-  double qtMs = 0;     // the Qt raster widget, per change
-  double Ratio() const { return qtMs > 0 ? frameMs / qtMs : 0; }
-};
+#include "section.h"
 
 // Needs a running Qt application and an X screen at least `width` x `height`.
-SmallChangeFigures MeasureSmallChange(int width = 3840, int height = 2160, int changes = 200);
+Section SmallChange(int width = 3840, int height = 2160, int changes = 200);

@@ -1,8 +1,9 @@
-#include "startup.h"
+#include "sections/startup.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include "comparison.h"
 #include "measure.h"
 
 namespace {
@@ -26,6 +27,6 @@ Section StartUp() {
     frame.push_back(startupMilliseconds("frame"));
     bare.push_back(startupMilliseconds("bare"));
   }
-  return {"Start-up (process start to the first present)", "TSdlFrame form", "bare Qt window + raw SDL 2",
-          {{"start-up", Median(frame), Median(bare), "ms", 1.10}}, "Median of 9 runs each, alternating."};
+  return CompareSection("Start-up (process start to the first present)", "TSdlFrame form", "bare Qt window + raw SDL 2",
+                        {{"start-up", Median(frame), Median(bare), "ms", 1.10}}, "Median of 9 runs each, alternating.");
 }
