@@ -12,13 +12,13 @@ build=$(realpath -m -- "${2:-$root/build-fuzz}")
 regressions=$root/tests/fuzz/regressions
 targets=(fuzz_png_chunks fuzz_png_decode fuzz_loader)
 
-"$root/scripts/configure.sh" fuzz "$build"
-cmake --build "$build" --target "${targets[@]}"
-
 seeds=("$root/tests/fuzz/seeds" "$root/tests/data/pngsuite" "$root/tests/data/png-damaged" "$root/tests/data/hostile")
 for folder in "${seeds[@]}"; do
   [[ -d "$folder" ]] || { echo "the seed folder $folder is missing" >&2; exit 1; }
 done
+
+"$root/scripts/configure.sh" fuzz "$build"
+cmake --build "$build" --target "${targets[@]}"
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TMPDIR=$(mktemp -d)
