@@ -2,8 +2,8 @@
 // widget, its timer against the clock, its start-up against a bare window, its memory use, and
 // the picture loader on hostile files, a small change on a large frame, and many frames at 100/s.
 // Writes report.md and ratios.png. Each section is a file of its own in sections/ and returns its
-// rows with their targets; this runs them in the report's order, and the report lays them out. A
-// new benchmark is a new section file (with its header and include) and one line in the list.
+// rows with their targets; this runs them from one list, and the report lays them out in its order.
+// A new benchmark is a new section file (with its header and include) and one line in the list.
 #include <QDir>
 
 #include <cstdio>
@@ -42,18 +42,21 @@ int main(int argc, char** argv) {
       CountInputDelivery(surfaces.Software());
       return 0;
     }
+    // Measured in this order, and reported in it. Figures depend on what ran before them (the
+    // picture path's times change when it runs before the full redraws), so a new section goes
+    // last, and the others keep their order.
     const std::pair<Part, std::function<Section()>> sections[] = {
         {Part::Drawing, [&] { return DrawingCost(surfaces, argc, argv); }},
         {Part::Drawing, [&] { return InputDeliveryTime(surfaces.Software()); }},
-        {Part::Other, [&] { return PicturePath(surfaces.Software(), large); }},
-        {Part::Other, [] { return StartUp(); }},
-        {Part::Other, [] { return SmallChange(); }},
         {Part::Scale, [&] { return ScaleRedraws(options.folder, large); }},
         {Part::Other, [&] { return InstructionCounts(options.instructionsFrom); }},
+        {Part::Other, [&] { return PicturePath(surfaces.Software(), large); }},
+        {Part::Other, [] { return StartUp(); }},
         {Part::Other, [&] { return FrameTimer(surfaces.Software().frame); }},
-        {Part::Other, [] { return FrameRates(); }},
         {Part::Other, [&] { return Memory(small); }},
         {Part::Other, [&] { return PictureRefusals(options.folder); }},
+        {Part::Other, [] { return FrameRates(); }},
+        {Part::Other, [] { return SmallChange(); }},
     };
     std::vector<Section> measured;
     for (const auto& [part, run] : sections)
