@@ -5,6 +5,8 @@
 # desktop entry says starts and closes cleanly. Needs an X display and build/tools/x11drive. Runs
 # from any directory; relative paths are taken from the caller's directory.
 #   scripts/check-debian-packages.sh [PACKAGE_BUILD_DIR] [X11DRIVE]
+# Pipes into grep read the whole output (no -q): with pipefail, a writer cut off by an early exit
+# would fail the pipe.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(realpath -m -- "${1:-$root/build-package}")
@@ -19,7 +21,7 @@ files=$(dpkg-deb -c "$program" | awk '{print $6}')
 for wanted in ./usr/bin/Project1 ./usr/share/applications/Project1.desktop ./usr/share/icons/hicolor/64x64/apps/project1.png; do
   grep -qx "$wanted" <<<"$files" || { echo "$program lacks $wanted"; exit 1; }
 done
-dpkg-deb -c "$dev" | awk '{print $6}' | grep -q 'cmake/SdlFrame/SdlFrameConfig.cmake$' || { echo "$dev lacks the CMake package"; exit 1; }
+dpkg-deb -c "$dev" | awk '{print $6}' | grep 'cmake/SdlFrame/SdlFrameConfig.cmake$' >/dev/null || { echo "$dev lacks the CMake package"; exit 1; }
 
 dpkg-deb -x "$program" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/Project1.desktop"

@@ -5,6 +5,8 @@
 # BUILD_DIR is taken from the caller's directory.
 #   scripts/check-find-package.sh BUILD_DIR           installs that build (static libraries)
 #   scripts/check-find-package.sh --shared BUILD_DIR  configures and builds shared libraries first
+# Pipes into grep read the whole output (no -q): with pipefail, a writer cut off by an early exit
+# would fail the pipe.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work=$(mktemp -d)
@@ -19,10 +21,10 @@ fi
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 
 # Only what a user needs: no test seam among the headers or in the libraries.
-if find "$work/prefix" -iname '*seam*' | grep -q .; then
+if find "$work/prefix" -iname '*seam*' | grep . >/dev/null; then
   echo "the installed tree holds a test seam file:"; find "$work/prefix" -iname '*seam*'; exit 1
 fi
-if nm -C --defined-only "$work/prefix"/lib/libsdlframe* 2>/dev/null | grep -q 'seam::FailOnce'; then
+if nm -C --defined-only "$work/prefix"/lib/libsdlframe* 2>/dev/null | grep 'seam::FailOnce' >/dev/null; then
   echo "the installed libraries hold the test seam"; exit 1
 fi
 if [[ "${1}" == "--shared" ]]; then
@@ -34,7 +36,7 @@ cmake -S "$root/examples/embed" -B "$work/embed" -G Ninja -DCMAKE_BUILD_TYPE=Rel
   -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/embed" >/dev/null
 if [[ "${1}" == "--shared" ]]; then
-  ldd "$work/embed/embed" | grep -q "$work/prefix/lib/libsdlframe.so" || { echo "embed does not use the installed library"; ldd "$work/embed/embed"; exit 1; }
+  ldd "$work/embed/embed" | grep -F "$work/prefix/lib/libsdlframe.so" >/dev/null || { echo "embed does not use the installed library"; ldd "$work/embed/embed"; exit 1; }
 fi
 "$work/embed/embed" --frames 30
 echo "examples/embed built with find_package(SdlFrame) against $( [[ "$1" == "--shared" ]] && echo shared || echo static ) libraries and ran"
