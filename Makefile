@@ -1,9 +1,12 @@
 # The two commands: `make run` and `make test`. Both install what is missing first.
 # Every build is configured from a preset of CMakePresets.json (scripts/configure.sh), in a folder
-# named after BUILD_DIR.
+# named after BUILD_DIR. The preset decides the build type; CMAKE_FLAGS go to cmake after it, so a
+# different one is asked for explicitly: make test CMAKE_FLAGS=-DCMAKE_BUILD_TYPE=RelWithDebInfo
 BUILD_DIR ?= build
-BUILD_TYPE ?= Debug
 CMAKE_FLAGS ?=
+ifeq ($(origin BUILD_TYPE),command line)
+$(error BUILD_TYPE is not used: the preset decides the build type; ask for another with CMAKE_FLAGS=-DCMAKE_BUILD_TYPE=$(BUILD_TYPE))
+endif
 FUZZ_SECONDS ?= 180
 
 .PHONY: all deps build run test bench test-sanitize test-packages fuzz deb clean
@@ -14,7 +17,7 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	@scripts/configure.sh debug $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+	@scripts/configure.sh debug $(BUILD_DIR) $(CMAKE_FLAGS)
 	@cmake --build $(BUILD_DIR)
 
 run: build

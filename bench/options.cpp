@@ -13,3 +13,10 @@ BenchOptions BenchOptions::Parse(int argc, char** argv) {
   }
   return options;
 }
+
+bool BenchOptions::Runs(Part part) const {
+  if (scaleOnly) return part == Part::Scale;
+  if (drawingOnly) return part == Part::Drawing;
+  if (containersOnly) return part == Part::Containers;
+  return true;
+}

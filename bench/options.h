@@ -4,13 +4,18 @@
 //                  [Google Benchmark flags]
 #include <string>
 
+// The parts of the program a run may be limited to.
+enum class Part { Drawing, Scale, Containers, Other };
+
 struct BenchOptions {
   std::string folder = "bench";     // where the report, the chart and the test pictures go
   bool instructionsOnly = false;    // only the counted calls, for a run under callgrind
   std::string instructionsFrom;     // callgrind's dumps of such a run, for the report
   bool scaleOnly = false;           // only the full redraws at scale
-  bool drawingOnly = false;         // only the per-call comparison
+  bool drawingOnly = false;         // only the per-call comparison, printed, no report
   bool containersOnly = false;      // only the frame in a form
 
   static BenchOptions Parse(int argc, char** argv);
+  // Whether this run measures the sections of `part`.
+  bool Runs(Part part) const;
 };

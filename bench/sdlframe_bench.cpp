@@ -1,27 +1,29 @@
 // Benchmarks of TSdlFrame against raw SDL 2 on the same window, full redraws against Qt's raster
 // widget, its timer against the clock, its start-up against a bare window, its memory use, and
 // the picture loader on hostile files, a small change on a large frame, and many frames at 100/s.
-// Writes report.md and ratios.png. Each section is a file of its own; this runs them in order.
+// Writes report.md and ratios.png. Each section is a file of its own in sections/ and returns its
+// rows with their targets; this runs them from one list, and the report lays them out in its order.
+// A new benchmark is a new section file (with its header and include) and one line in the list.
 #include <QDir>
 
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
-#include "containers.h"
-#include "drawing_cost.h"
-#include "frame_timer.h"
-#include "input_delivery.h"
-#include "instructions.h"
-#include "memory.h"
 #include "options.h"
-#include "picture_path.h"
-#include "picture_refusal.h"
-#include "frame_rates.h"
-#include "gradient_picture.h"
-#include "small_change.h"
 #include "report.h"
-#include "scale.h"
-#include "startup.h"
+#include "sections/containers.h"
+#include "sections/drawing_cost.h"
+#include "sections/frame_rates.h"
+#include "sections/frame_timer.h"
+#include "sections/input_delivery.h"
+#include "sections/instructions.h"
+#include "sections/memory.h"
+#include "sections/picture_path.h"
+#include "sections/picture_refusal.h"
+#include "sections/scale.h"
+#include "sections/small_change.h"
+#include "sections/startup.h"
 #include "surfaces.h"
 #include "test_pictures.h"
 #include "toolkit/application.h"
@@ -41,43 +43,29 @@ int main(int argc, char** argv) {
       CountInputDelivery(surfaces.Software());
       return 0;
     }
-    Report report;
-    if (options.containersOnly) {
-      report.sections.push_back(ContainerCost());
-      report.sections.push_back(NativeAncestorsCost());
-      WriteReport(options.folder, report);
-      return 0;
-    }
-    if (!options.instructionsFrom.empty()) report.instructions = ReadInstructionCounts(options.instructionsFrom);
-    if (!options.scaleOnly) {
-      report.sections.push_back(DrawingCost(surfaces, argc, argv));
-      report.sections.push_back(InputDeliveryTime(surfaces.Software()));
-      const Comparison& input = report.sections.back().rows.front();
-      std::printf("input motion: %.2f µs through the frame, %.2f µs directly\n", input.frame, input.other);
-      if (options.drawingOnly) return 0;
-    }
-    const std::string transparent = WriteTestPicture(options.folder, "picture-1024-transparent.png", 1024, true);
-    const std::string gradient = WriteGradientAlphaPicture(options.folder);
-    report.scale = ScaleRedraws(large, transparent, gradient);
-    for (const ScaleRow& row : report.scale)
-      std::printf("%-34s software %7.2f  opengl %7.2f  raw %7.2f  qt %7.2f ms  software/qt %.2f\n", row.surface.c_str(),
-                  row.software, row.opengl, row.raw, row.qt, row.software / row.qt);
-    if (!options.scaleOnly) {
-      report.sections.push_back(PicturePath(surfaces.Software(), large));
-      report.sections.push_back(StartUp());
-      report.timer = FrameTimer(surfaces.Software().frame);
-      report.memory = Memory(small);
-      report.refusals = MeasurePictureRefusals(options.folder);
-      report.frameRates = MeasureFrameRates();
-      const SmallChangeFigures change = MeasureSmallChange();
-      report.sections.push_back({"Small change on a 3840 x 2160 software frame", "TSdlFrame", "Qt raster widget",
-                                 {{"64 x 64 box moved by 8 pixels, Flip", change.frameMs, change.qtMs, "ms", 1.5}},
-                                 "The old place boxed over in the background colour, the new one drawn and shown; Qt "
-                                 "repaints the same two areas and flushes them to the X server. Median per change."});
-      report.sections.push_back(ContainerCost());
-      report.sections.push_back(NativeAncestorsCost());
-    }
-    WriteReport(options.folder, report);
+    // Measured in this order, and reported in it. Figures depend on what ran before them (the
+    // picture path's times change when it runs before the full redraws), so a new section goes
+    // last, and the others keep their order.
+    const std::pair<Part, std::function<Section()>> sections[] = {
+        {Part::Drawing, [&] { return DrawingCost(surfaces, argc, argv); }},
+        {Part::Drawing, [&] { return InputDeliveryTime(surfaces.Software()); }},
+        {Part::Scale, [&] { return ScaleRedraws(options.folder, large); }},
+        {Part::Other, [&] { return InstructionCounts(options.instructionsFrom); }},
+        {Part::Other, [&] { return PicturePath(surfaces.Software(), large); }},
+        {Part::Other, [] { return StartUp(); }},
+        {Part::Other, [&] { return FrameTimer(surfaces.Software().frame); }},
+        {Part::Other, [&] { return Memory(small); }},
+        {Part::Other, [&] { return PictureRefusals(options.folder); }},
+        {Part::Other, [] { return FrameRates(); }},
+        {Part::Other, [] { return SmallChange(); }},
+        {Part::Containers, [] { return ContainerCost(); }},
+        {Part::Containers, [] { return NativeAncestorsCost(); }},
+    };
+    std::vector<Section> measured;
+    for (const auto& [part, run] : sections)
+      if (options.Runs(part)) measured.push_back(run());
+    if (options.drawingOnly) return 0;
+    WriteReport(options.folder, measured);
     std::printf("report: %s/report.md\n", options.folder.c_str());
   } catch (const std::runtime_error& failure) {
     std::fprintf(stderr, "%s\n", failure.what());

@@ -2,13 +2,16 @@
 # Builds the Debian packages and checks them as a user's machine would, installing nothing:
 # the program's package holds the program, a valid desktop entry and the icon; apt resolves the
 # packages' dependencies; unpacked into a temporary folder, the program started the way the
-# desktop entry says starts and closes cleanly. Needs an X display and build/tools/x11drive.
-#   scripts/check-debian-packages.sh PACKAGE_BUILD_DIR X11DRIVE
+# desktop entry says starts and closes cleanly. Needs an X display and build/tools/x11drive. Runs
+# from any directory; relative paths are taken from the caller's directory.
+#   scripts/check-debian-packages.sh [PACKAGE_BUILD_DIR] [X11DRIVE]
+# Pipes into grep read the whole output (no -q): with pipefail, a writer cut off by an early exit
+# would fail the pipe.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build-package}
-x11drive=${2:-build/tools/x11drive}
-mapfile -t debs < <(scripts/build-debian-packages.sh "$build")
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$(realpath -m -- "${1:-$root/build-package}")
+x11drive=$(realpath -m -- "${2:-$root/build/tools/x11drive}")
+mapfile -t debs < <("$root/scripts/build-debian-packages.sh" "$build")
 program=$(printf '%s\n' "${debs[@]}" | grep '/project1_')
 dev=$(printf '%s\n' "${debs[@]}" | grep '/libsdlframe-dev_')
 work=$(mktemp -d)
@@ -18,7 +21,7 @@ files=$(dpkg-deb -c "$program" | awk '{print $6}')
 for wanted in ./usr/bin/Project1 ./usr/share/applications/Project1.desktop ./usr/share/icons/hicolor/64x64/apps/project1.png; do
   grep -qx "$wanted" <<<"$files" || { echo "$program lacks $wanted"; exit 1; }
 done
-dpkg-deb -c "$dev" | awk '{print $6}' | grep -q 'cmake/SdlFrame/SdlFrameConfig.cmake$' || { echo "$dev lacks the CMake package"; exit 1; }
+dpkg-deb -c "$dev" | awk '{print $6}' | grep 'cmake/SdlFrame/SdlFrameConfig.cmake$' >/dev/null || { echo "$dev lacks the CMake package"; exit 1; }
 
 dpkg-deb -x "$program" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/Project1.desktop"

@@ -72,9 +72,8 @@ class HostilePictureTest : public testsupport::MainFormTest {
   testsupport::PictureFolder pictures;
 };
 
-TEST_F(HostilePictureTest, SharedHostileHeadersAreRefusedWithTheirReason) {
-  const std::string folder = testsupport::SharedTestData("hostile");
-  if (folder.empty()) GTEST_SKIP() << "the shared test pictures are not here";
+TEST_F(HostilePictureTest, HostileHeadersAreRefusedWithTheirReason) {
+  const std::string folder = testsupport::TestData("hostile");
   const std::pair<const char*, const char*> table[] = {
       {"png-header-68640x16842.png", "the picture is 68640 x 16842 pixels; the largest this program draws has 268435456 pixels (16384 x 16384)"},
       {"png-header-30000x30000.png", "the picture is 30000 x 30000 pixels; the largest this program draws has 268435456 pixels (16384 x 16384)"},

@@ -1,5 +1,5 @@
-// Real PNG files from elsewhere through the real action: every valid kind draws with the right
-// pixels, every damaged file is reported and nothing of it is drawn.
+// Real PNG files made elsewhere (tests/data) through the real action: every valid kind draws with
+// the right pixels, every damaged file is reported and nothing of it is drawn.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 using testsupport::AnswerNextFileDialog;
 using testsupport::ProcessEventsFor;
 using testsupport::Reports;
-using testsupport::SharedTestData;
+using testsupport::TestData;
 using testsupport::WaitUntil;
 
 namespace {
@@ -54,8 +54,7 @@ int ChannelDistance(QRgb a, QRgb b) {
 }
 
 TEST_F(PictureTest, EveryValidPngKindDrawsLikeAnIndependentDecoder) {
-  const std::string folder = SharedTestData("pngsuite");
-  if (folder.empty()) GTEST_SKIP() << "the shared test pictures are not here";
+  const std::string folder = TestData("pngsuite");
   const QStringList files = PngsIn(folder);
   ASSERT_FALSE(files.isEmpty());
   for (const QString& name : files) {
@@ -90,8 +89,7 @@ TEST_F(PictureTest, EveryValidPngKindDrawsLikeAnIndependentDecoder) {
 }
 
 TEST_F(PictureTest, EveryDamagedPngIsReportedAndNothingIsDrawn) {
-  const std::string folder = SharedTestData("png-damaged");
-  if (folder.empty()) GTEST_SKIP() << "the shared test pictures are not here";
+  const std::string folder = TestData("png-damaged");
   const QStringList files = PngsIn(folder);
   ASSERT_FALSE(files.isEmpty());
   frame->FillColor({0, 255, 0, 0}, 255);

@@ -139,8 +139,10 @@ TEST_P(PresentationTest, TheScreenShowsTheTargetAfterMixedPartialAndWholeFrameDr
   for (const Step& step : Steps()) DrawFlipAndCompare(step);
 }
 
-TEST_P(PresentationTest, TheSoftwareRendererSendsOnlyTheAreasDrawnOn) {
-  if (GetParam() != TSdlFrame::rtSoftware) GTEST_SKIP() << "OpenGL presents whole frames";
+// Sending only parts is the software renderer's alone: OpenGL presents whole frames.
+using SoftwarePresentationTest = PresentationTest;
+
+TEST_P(SoftwarePresentationTest, TheSoftwareRendererSendsOnlyTheAreasDrawnOn) {
   for (const Step& step : Steps()) {
     SCOPED_TRACE(step.name);
     step.draw(frame, texture);
@@ -198,5 +200,7 @@ TEST_P(PresentationTest, UnderACompositorTheScreenShowsTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(Renderers, PresentationTest, ::testing::Values(TSdlFrame::rtSoftware, TSdlFrame::rtOpenGL),
                          [](const auto& info) { return info.param == TSdlFrame::rtSoftware ? "software" : "opengl"; });
+INSTANTIATE_TEST_SUITE_P(Renderers, SoftwarePresentationTest, ::testing::Values(TSdlFrame::rtSoftware),
+                         [](const auto&) { return "software"; });
 
 }  // namespace

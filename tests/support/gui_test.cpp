@@ -3,10 +3,12 @@
 #include "toolkit/controls.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+
+#include <filesystem>
+#include <stdexcept>
 
 namespace testsupport {
 
@@ -52,9 +54,10 @@ void AnswerNextFileDialog(const std::string& path, std::string* offered) {
   tk::TOpenDialog::AnswerNextWith(path.empty() ? std::nullopt : std::optional<std::string>(path), offered);
 }
 
-std::string SharedTestData(const std::string& relative) {
-  const QString path = QStringLiteral(SHARED_TESTDATA_DIR "/") + QString::fromStdString(relative);
-  return QFileInfo::exists(path) ? path.toStdString() : std::string();
+std::string TestData(const std::string& relative) {
+  const std::string path = TEST_DATA_DIR "/" + relative;
+  if (!std::filesystem::exists(path)) throw std::runtime_error("the test data " + path + " is missing");
+  return path;
 }
 
 }  // namespace testsupport

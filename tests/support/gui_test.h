@@ -32,7 +32,8 @@ int SdlQueuedEvents();
 // in the program tests.)
 void AnswerNextFileDialog(const std::string& path, std::string* offered = nullptr);
 
-// The path of a file in the shared test pictures, or "" when they are absent.
-std::string SharedTestData(const std::string& relative);
+// The path of a file or folder under tests/data. Throws std::runtime_error when it is missing, so
+// a test that needs it fails instead of passing on nothing.
+std::string TestData(const std::string& relative);
 
 }  // namespace testsupport
