@@ -478,6 +478,20 @@ TEST(ImageLoader, TheDecodersOwnMemoryFailuresAreReportedAsMemory) {
   rmdir(folder);
 }
 
+// The refusal names the budget's own limit, as a square's sides when it is one.
+TEST(ImageLoader, ATooLargePictureIsRefusedWithTheBudgetsOwnLimit) {
+  const std::pair<std::uint64_t, const char*> cases[] = {
+      {std::uint64_t{1} << 28, "the picture is 20000 x 20000 pixels; the largest this program draws has 268435456 pixels (16384 x 16384)"},
+      {std::uint64_t{1} << 22, "the picture is 20000 x 20000 pixels; the largest this program draws has 4194304 pixels (2048 x 2048)"},
+      {5'000'000, "the picture is 20000 x 20000 pixels; the largest this program draws has 5000000 pixels"},
+  };
+  for (const auto& [pixels, reason] : cases) {
+    sdl::TPictureBudget budget;
+    budget.maxPixels = pixels;
+    EXPECT_EQ(budget.Refuses(20000, 20000), reason);
+  }
+}
+
 // A picture past libpng's own limit of 2^24 pixels a side is too large, said as the budget says
 // it, not damaged; one at the limit loads.
 TEST(ImageLoader, APicturePastTheDecodersSideLimitIsTooLarge) {

@@ -1,8 +1,21 @@
 #include "picture_failure.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace sdl {
+namespace {
+
+// " (S x S)" when `pixels` is a square's, which is easier to picture than the count alone.
+std::string asSquare(std::uint64_t pixels) {
+  std::uint64_t side = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(pixels)));
+  while (side * side > pixels) --side;
+  while ((side + 1) * (side + 1) <= pixels) ++side;
+  if (side == 0 || side * side != pixels) return "";
+  return " (" + std::to_string(side) + " x " + std::to_string(side) + ")";
+}
+
+}  // namespace
 
 std::string Describe(const TPictureFailure& f) {
   using std::to_string;
@@ -32,7 +45,7 @@ std::string Describe(const TPictureFailure& f) {
     case TPictureReason::TooLarge:
       return picture + "; the largest this program draws is " + to_string(f.limit) + " x " + to_string(f.limitHeight);
     case TPictureReason::TooManyPixels:
-      return picture + "; the largest this program draws has " + to_string(f.limit) + " pixels (16384 x 16384)";
+      return picture + "; the largest this program draws has " + to_string(f.limit) + " pixels" + asSquare(f.limit);
     case TPictureReason::NoPixels: return "PNG file is damaged: " + picture;
     case TPictureReason::TooLittleData:
       return "PNG file is damaged: its image data of " + to_string(f.count) + " bytes cannot hold the " +

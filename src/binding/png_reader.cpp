@@ -16,9 +16,6 @@ constexpr std::uint32_t LargestChunk = 0x7fffffff;  // chunk lengths are at most
 // What libpng would allocate for one chunk it keeps; it keeps none but tRNS and PLTE, so this
 // only guards against a library that reads more than it is asked to.
 constexpr png_alloc_size_t LargestAncillaryChunk = 8u << 20;
-// Pictures of up to 2^24 pixels a side (the budget refuses wider ones before libpng sees them);
-// libpng's default limit of a million is too small for a wide strip.
-constexpr png_uint_32 LargestSide = 0x1000000;
 
 // The work a file may ask for, in chunks. Each chunk costs the decoder about what a row of
 // pixels does, however little it holds, so a file may have 4096 chunks, two for each row of its
@@ -252,7 +249,7 @@ TPictureResult<TOwnedSurface> DecodePng(TByteSource& bytes, const TPngLayout& ap
     return because(TPictureReason::NoMemoryForDecoder);
   }
   png_set_read_fn(png, &decoding, readBytes);
-  png_set_user_limits(png, LargestSide, LargestSide);
+  png_set_user_limits(png, PngLargestSide, PngLargestSide);
   png_set_chunk_malloc_max(png, LargestAncillaryChunk);
   // Only what is drawn is read (see `skipped`); should libpng meet another chunk all the same, it
   // skips it in pieces of a kilobyte (never inflated, never held), and keeps no more than a few.

@@ -18,6 +18,10 @@ struct SDL_Surface;
 namespace sdl {
 
 inline constexpr std::uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+// The widest and tallest picture the decoder takes: libpng's own limit for a side, which the
+// decoder sets in place of libpng's default of a million (too small for a wide strip). The budget
+// refuses larger sides as too large before the decoder sees them.
+inline constexpr std::uint32_t PngLargestSide = 0x1000000;
 
 struct SurfaceDeleter {
   void operator()(SDL_Surface* surface) const;

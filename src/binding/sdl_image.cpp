@@ -20,8 +20,6 @@ namespace {
 
 // Deflate makes at most about 1032 bytes of one.
 constexpr std::uint64_t LargestDeflateRatio = 1032;
-// libpng's limit for a side, which the decoder sets: a wider picture is too large, not damaged.
-constexpr std::uint64_t LargestSide = 0x1000000;
 
 // An open file descriptor, closed with the object.
 class OpenFile {
@@ -117,8 +115,9 @@ std::uint64_t TPictureBudget::MaxFileBytes() const {
 }
 
 TPictureResult<> TPictureBudget::Check(std::uint64_t width, std::uint64_t height) const {
-  const std::uint64_t widest = maxWidth ? std::min<std::uint64_t>(maxWidth, LargestSide) : LargestSide;
-  const std::uint64_t tallest = maxHeight ? std::min<std::uint64_t>(maxHeight, LargestSide) : LargestSide;
+  // A side past the decoder's own limit is too large, not damaged.
+  const std::uint64_t widest = maxWidth ? std::min<std::uint64_t>(maxWidth, PngLargestSide) : PngLargestSide;
+  const std::uint64_t tallest = maxHeight ? std::min<std::uint64_t>(maxHeight, PngLargestSide) : PngLargestSide;
   if (width > widest || height > tallest)
     return TPictureFailure{.reason = TPictureReason::TooLarge, .width = width, .height = height, .limit = widest, .limitHeight = tallest};
   if (width * height > maxPixels)
