@@ -1,7 +1,7 @@
 #include "picture_failure.h"
 
 #include <cmath>
-#include <cstring>
+#include <string.h>
 
 namespace sdl {
 namespace {
@@ -15,6 +15,12 @@ std::string asSquare(std::uint64_t pixels) {
   return " (" + std::to_string(side) + " x " + std::to_string(side) + ")";
 }
 
+// The system's words for an errno; safe on any thread, unlike strerror.
+std::string systemText(int error) {
+  char buffer[256] = {};
+  return ::strerror_r(error, buffer, sizeof buffer);  // the GNU form: the text, in `buffer` or static
+}
+
 }  // namespace
 
 std::string Describe(const TPictureFailure& f) {
@@ -22,8 +28,9 @@ std::string Describe(const TPictureFailure& f) {
   const std::string picture = "the picture is " + to_string(f.width) + " x " + to_string(f.height) + " pixels";
   switch (f.reason) {
     case TPictureReason::NoFile: return "Parameter 'file' is invalid";
-    case TPictureReason::CannotOpen: return "Couldn't open " + f.file + ": " + std::strerror(f.error);
-    case TPictureReason::CannotRead: return "Couldn't read " + f.file + ": " + std::strerror(f.error);
+    case TPictureReason::CannotOpen: return "Couldn't open " + f.file + ": " + systemText(f.error);
+    case TPictureReason::CannotRead:
+      return "Couldn't read " + (f.file.empty() ? std::string("the file") : f.file) + ": " + systemText(f.error);
     case TPictureReason::NotRegular: return "Couldn't read " + f.file + ": not a regular file (a device, pipe or socket)";
     case TPictureReason::Empty: return f.file.empty() ? "the file is empty" : f.file + " is empty";
     case TPictureReason::NotPng: return "the file is not a PNG picture; this program reads PNG pictures only";
@@ -32,7 +39,6 @@ std::string Describe(const TPictureFailure& f) {
              to_string(f.limit) + " bytes)";
     case TPictureReason::EndsBeforeEnd: return "PNG file ends before its IEND chunk";
     case TPictureReason::EndsInChunkHeader: return "PNG file ends inside a chunk header";
-    case TPictureReason::Unreadable: return "PNG file cannot be read";
     case TPictureReason::ChunkPastEnd:
       return "PNG chunk " + f.detail + " declares " + to_string(f.count) + " bytes but only " + to_string(f.limit) +
              " remain in the file";
@@ -42,6 +48,9 @@ std::string Describe(const TPictureFailure& f) {
              to_string(f.width) + " x " + to_string(f.height) + " pixels in " + to_string(f.count) + " bytes is ever written in";
     case TPictureReason::TooManyEmptyChunks:
       return "PNG file is damaged: it has more than " + to_string(f.limit) + " empty IDAT chunks";
+    case TPictureReason::TooManyAnimationChunks:
+      return "PNG file is damaged: it has more than " + to_string(f.limit) +
+             " animation chunks (acTL, fcTL, fdAT), more than an animation in " + to_string(f.count) + " bytes is ever written in";
     case TPictureReason::TooLarge:
       return picture + "; the largest this program draws is " + to_string(f.limit) + " x " + to_string(f.limitHeight);
     case TPictureReason::TooManyPixels:
