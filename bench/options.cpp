@@ -9,6 +9,7 @@ BenchOptions BenchOptions::Parse(int argc, char** argv) {
     if (arg == "--instructions-from" && i + 1 < argc) options.instructionsFrom = argv[i + 1];
     if (arg == "--scale-only") options.scaleOnly = true;
     if (arg == "--drawing-only") options.drawingOnly = true;
+    if (arg == "--large-picture-only") options.largePictureOnly = true;
   }
   return options;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What one run of the benchmark program does, from its command line:
-//   sdlframe_bench REPORT_FOLDER [--instructions | --instructions-from DUMPS] [--scale-only | --drawing-only]
-//                  [Google Benchmark flags]
+//   sdlframe_bench REPORT_FOLDER [--instructions | --instructions-from DUMPS]
+//                  [--scale-only | --drawing-only | --large-picture-only] [Google Benchmark flags]
 #include <string>
 
 struct BenchOptions {
@@ -10,6 +10,7 @@ struct BenchOptions {
   std::string instructionsFrom;     // callgrind's dumps of such a run, for the report
   bool scaleOnly = false;           // only the full redraws at scale
   bool drawingOnly = false;         // only the per-call comparison
+  bool largePictureOnly = false;    // only the largest picture against Qt's reader
 
   static BenchOptions Parse(int argc, char** argv);
 };

@@ -1,6 +1,7 @@
 // Benchmarks of TSdlFrame against raw SDL 2 on the same window, full redraws against Qt's raster
-// widget, its timer against the clock, its start-up against a bare window, its memory use, and
-// the picture loader on hostile files, a small change on a large frame, and many frames at 100/s.
+// widget, its timer against the clock, its start-up against a bare window, its memory use, the
+// largest picture against Qt's reader, the picture loader on hostile files, a small change on a
+// large frame, and many frames at 100/s.
 // Writes report.md and ratios.png. Each section is a file of its own; this runs them in order.
 #include <QDir>
 
@@ -11,6 +12,7 @@
 #include "frame_timer.h"
 #include "input_delivery.h"
 #include "instructions.h"
+#include "large_picture.h"
 #include "memory.h"
 #include "options.h"
 #include "picture_path.h"
@@ -41,6 +43,12 @@ int main(int argc, char** argv) {
       return 0;
     }
     Report report;
+    if (options.largePictureOnly) {
+      report.sections.push_back(LargePicture(surfaces.Software(), options.folder));
+      WriteReport(options.folder, report);
+      std::printf("report: %s/report.md\n", options.folder.c_str());
+      return 0;
+    }
     if (!options.instructionsFrom.empty()) report.instructions = ReadInstructionCounts(options.instructionsFrom);
     if (!options.scaleOnly) {
       report.sections.push_back(DrawingCost(surfaces, argc, argv));
@@ -57,6 +65,7 @@ int main(int argc, char** argv) {
                   row.software, row.opengl, row.raw, row.qt, row.software / row.qt);
     if (!options.scaleOnly) {
       report.sections.push_back(PicturePath(surfaces.Software(), large));
+      report.sections.push_back(LargePicture(surfaces.Software(), options.folder));
       report.sections.push_back(StartUp());
       report.timer = FrameTimer(surfaces.Software().frame);
       report.memory = Memory(small);
