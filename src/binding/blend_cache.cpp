@@ -86,7 +86,8 @@ bool TBlendCache::CopySurface(SDL_Renderer* renderer, SDL_Surface* picture, cons
     SDL_Rect inside{};
     if (!::SDL_IntersectRect(&from, &whole, &inside)) return true;
     FPixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    FScaledSurface.reset(::SDL_CreateRGBSurfaceWithFormatFrom(FPixels.data(), width, height, 32, width * 4, picture->format->format));
+    FScaledSurface.reset(
+        ::SDL_CreateRGBSurfaceWithFormatFrom(FPixels.data(), width, height, 32, width * 4, picture->format->format));
     if (!FScaledSurface) {
       FPixels = {};
       return false;

@@ -30,8 +30,8 @@ bool plain(SDL_Surface* surface) {
   ::SDL_GetSurfaceColorMod(surface, &r, &g, &b);
   ::SDL_GetSurfaceAlphaMod(surface, &a);
   const Uint32 format = surface->format->format;
-  return (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) &&
-         !(surface->flags & (SDL_PREALLOC | SDL_RLEACCEL)) && !::SDL_HasColorKey(surface) && (r & g & b & a) == 0xff && surface->pixels;
+  return (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && surface->pixels &&
+         !(surface->flags & (SDL_PREALLOC | SDL_RLEACCEL)) && !::SDL_HasColorKey(surface) && (r & g & b & a) == 0xff;
 }
 
 // Gives the memory of `bytes` bytes from `at` back to the system, as far as it covers whole pages.

@@ -140,9 +140,9 @@ TOwnedSurface newSurface(const TPngLayout& layout) {
   const std::size_t pitch = std::size_t{layout.width} * 4;
   void* const pixels = ::SDL_malloc(pitch * layout.height);
   if (!pixels) return nullptr;
-  SDL_Surface* const surface =
-      ::SDL_CreateRGBSurfaceWithFormatFrom(pixels, static_cast<int>(layout.width), static_cast<int>(layout.height), 32,
-                                           static_cast<int>(pitch), layout.transparent ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
+  const Uint32 format = layout.transparent ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+  SDL_Surface* const surface = ::SDL_CreateRGBSurfaceWithFormatFrom(pixels, static_cast<int>(layout.width),
+                                                                    static_cast<int>(layout.height), 32, static_cast<int>(pitch), format);
   if (!surface) {
     ::SDL_free(pixels);
     return nullptr;
@@ -210,7 +210,8 @@ bool decode(png_structp png, png_infop info, SDL_Surface* surface, const TDecode
 
 TPictureResult<TDecodedPicture> DecodePng(TByteSource& bytes, const TPngLayout& approved, const TDecodeControl& control) {
   TOwnedSurface surface = newSurface(approved);
-  if (!surface) return TPictureFailure{.reason = TPictureReason::NoMemoryForPicture, .width = approved.width, .height = approved.height};
+  if (!surface)
+    return TPictureFailure{.reason = TPictureReason::NoMemoryForPicture, .width = approved.width, .height = approved.height};
   if (cancelled(control.cancel)) return because(TPictureReason::Cancelled);
   Decoding decoding;
   decoding.bytes = &bytes;
@@ -229,7 +230,8 @@ TPictureResult<TDecodedPicture> DecodePng(TByteSource& bytes, const TPngLayout& 
   if (decoding.reason == TPictureReason::Damaged) failure.detail = decoding.message;
   if (decoding.atDamagedEnd) failure = *approved.damagedEnd;
   // Complete pixels followed by a damaged or cut end are drawn, as other viewers draw them.
-  if (decoding.pixelsComplete && decoding.reason == TPictureReason::Damaged) return TDecodedPicture{std::move(surface), Describe(failure)};
+  if (decoding.pixelsComplete && decoding.reason == TPictureReason::Damaged)
+    return TDecodedPicture{std::move(surface), Describe(failure)};
   return failure;
 }
 

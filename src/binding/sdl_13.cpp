@@ -38,7 +38,10 @@ struct TextureEntry {
 
   int Copy(SDL_Renderer* renderer, const SDL_Rect* src, const SDL_Rect* dst) {
     if (pixels) {
-      if (DrawsSurfaces(renderer)) return scaled.CopySurface(renderer, pixels.get(), src, dst) ? 0 : DrawSurface(renderer, pixels.get(), src, dst);
+      if (DrawsSurfaces(renderer)) {
+        if (scaled.CopySurface(renderer, pixels.get(), src, dst)) return 0;
+        return DrawSurface(renderer, pixels.get(), src, dst);
+      }
       // The program draws on a render target, or scaled: SDL draws the picture from now on, from
       // a texture of its own.
       texture = ::SDL_CreateTextureFromSurface(renderer, pixels.get());

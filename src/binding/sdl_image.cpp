@@ -83,7 +83,8 @@ TPictureResult<TDecodedPicture> decode(TByteSource& bytes, const TPictureBudget&
     if (read.status == TRead::Failed) return TPictureFailure{.reason = TPictureReason::CannotRead, .error = read.error};
     return TPictureFailure{.reason = TPictureReason::Changed};  // shorter than it was a moment ago
   }
-  if (!std::equal(std::begin(signature), std::end(signature), PngSignature)) return TPictureFailure{.reason = TPictureReason::NotPng};
+  if (!std::equal(std::begin(signature), std::end(signature), PngSignature))
+    return TPictureFailure{.reason = TPictureReason::NotPng};
   if (size > budget.MaxFileBytes())
     return TPictureFailure{.reason = TPictureReason::FileTooLarge, .count = size, .limit = budget.MaxFileBytes()};
   auto layout = CheckPngChunks(bytes, control.cancel);
