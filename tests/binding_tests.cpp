@@ -466,7 +466,9 @@ TEST(ImageLoader, ALoadCancelledRightAfterItsAllocationCostsNoMemory) {
   EXPECT_TRUE(cancel) << "the pixels were allocated";
   EXPECT_EQ(picture.error, "the load was cancelled");
   EXPECT_FALSE(rowsDecoded);
+#ifndef SDLFRAME_SANITIZE  // AddressSanitizer writes the shadow of the memory it hands out and takes back
   EXPECT_LT(grown, 64 * 1024) << "KiB";
+#endif
   std::remove(path.c_str());
   rmdir(folder);
 }
