@@ -10,6 +10,7 @@ BenchOptions BenchOptions::Parse(int argc, char** argv) {
     if (arg == "--scale-only") options.scaleOnly = true;
     if (arg == "--drawing-only") options.drawingOnly = true;
     if (arg == "--containers-only") options.containersOnly = true;
+    if (arg == "--large-picture-only") options.largePictureOnly = true;
   }
   return options;
 }
@@ -18,5 +19,6 @@ bool BenchOptions::Runs(Part part) const {
   if (scaleOnly) return part == Part::Scale;
   if (drawingOnly) return part == Part::Drawing;
   if (containersOnly) return part == Part::Containers;
+  if (largePictureOnly) return part == Part::LargePicture;
   return true;
 }

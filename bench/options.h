@@ -1,11 +1,11 @@
 #pragma once
 // What one run of the benchmark program does, from its command line:
-//   sdlframe_bench REPORT_FOLDER [--instructions | --instructions-from DUMPS] [--scale-only | --drawing-only | --containers-only]
+//   sdlframe_bench REPORT_FOLDER [--instructions | --instructions-from DUMPS] [--scale-only | --drawing-only | --containers-only | --large-picture-only]
 //                  [Google Benchmark flags]
 #include <string>
 
 // The parts of the program a run may be limited to.
-enum class Part { Drawing, Scale, Containers, Other };
+enum class Part { Drawing, Scale, Containers, LargePicture, Other };
 
 struct BenchOptions {
   std::string folder = "bench";     // where the report, the chart and the test pictures go
@@ -14,6 +14,7 @@ struct BenchOptions {
   bool scaleOnly = false;           // only the full redraws at scale
   bool drawingOnly = false;         // only the per-call comparison, printed, no report
   bool containersOnly = false;      // only the frame in a form
+  bool largePictureOnly = false;    // only the largest picture against Qt's reader
 
   static BenchOptions Parse(int argc, char** argv);
   // Whether this run measures the sections of `part`.

@@ -18,6 +18,7 @@
 #include "sections/frame_timer.h"
 #include "sections/input_delivery.h"
 #include "sections/instructions.h"
+#include "sections/large_picture.h"
 #include "sections/memory.h"
 #include "sections/picture_path.h"
 #include "sections/picture_refusal.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
         {Part::Other, [] { return SmallChange(); }},
         {Part::Containers, [] { return ContainerCost(); }},
         {Part::Containers, [] { return NativeAncestorsCost(); }},
+        {Part::LargePicture, [&] { return LargePicture(surfaces.Software(), options.folder); }},
     };
     std::vector<Section> measured;
     for (const auto& [part, run] : sections)

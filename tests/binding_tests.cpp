@@ -10,6 +10,7 @@
 #include "binding/sdl_image.h"
 #include "support/sdl_seam.h"
 #include "support/hostile_png_files.h"
+#include "support/peak_memory.h"
 #include "support/png_files.h"
 #include "support/surfaces.h"
 
@@ -307,7 +308,7 @@ class CancellingSource final : public sdl::TByteSource {
   CancellingSource(const std::string& bytes, std::uint64_t from, std::atomic<bool>& cancel)
       : FBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}), FFrom(from), FCancel(cancel) {}
   std::uint64_t Size() const override { return FBytes.Size(); }
-  bool Read(std::uint64_t at, std::span<std::uint8_t> into) override {
+  sdl::TRead Read(std::uint64_t at, std::span<std::uint8_t> into) override {
     if (FCancel) ++FReadsAfter;
     if (at + into.size() > FFrom) FCancel = true;
     return FBytes.Read(at, into);
@@ -435,6 +436,43 @@ TEST(ImageLoader, RunningOutOfMemoryIsReportedWithEverythingFreed) {
   rmdir(folder);
 }
 
+// A load cancelled right after the picture's memory is allocated (as closing the window does)
+// stops before decoding, and that memory was never written: untouched, it cost nothing.
+TEST(ImageLoader, ALoadCancelledRightAfterItsAllocationCostsNoMemory) {
+  char folder[] = "/tmp/loaderXXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = testsupport::WritePng(std::string(folder) + "/big.png", {.width = 16000, .height = 16000});
+  static std::atomic<bool> cancel = false;
+  static bool rowsDecoded = false;
+  SDL_malloc_func sdlMalloc = nullptr;
+  SDL_calloc_func sdlCalloc = nullptr;
+  SDL_realloc_func sdlRealloc = nullptr;
+  SDL_free_func sdlFree = nullptr;
+  SDL_GetMemoryFunctions(&sdlMalloc, &sdlCalloc, &sdlRealloc, &sdlFree);
+  SDL_SetMemoryFunctions(
+      [](std::size_t size) {
+        if (size >= 16000u * 16000 * 4) cancel = true;  // the picture's pixels
+        return std::malloc(size);
+      },
+      sdlCalloc, sdlRealloc, sdlFree);
+  sdl::TDecodeControl control;
+  control.cancel = &cancel;
+  control.progress = [](std::uint64_t, std::uint64_t) { rowsDecoded = true; };
+  testsupport::ResetPeakMemory();
+  const long before = testsupport::PeakMemoryKiB();
+  const sdl::TLoadedPicture picture = sdl::LoadPicture(path.c_str(), {}, control);
+  const long grown = testsupport::PeakMemoryKiB() - before;
+  SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree);
+  EXPECT_TRUE(cancel) << "the pixels were allocated";
+  EXPECT_EQ(picture.error, "the load was cancelled");
+  EXPECT_FALSE(rowsDecoded);
+#ifndef SDLFRAME_SANITIZE  // AddressSanitizer writes the shadow of the memory it hands out and takes back
+  EXPECT_LT(grown, 64 * 1024) << "KiB";
+#endif
+  std::remove(path.c_str());
+  rmdir(folder);
+}
+
 // libpng's and zlib's own allocations failing are reported as memory, whatever words they use
 // ("Out of memory" from libpng, "insufficient memory" from zlib), not as a damaged file.
 class FailingAllocations {
@@ -461,7 +499,9 @@ TEST(ImageLoader, TheDecodersOwnMemoryFailuresAreReportedAsMemory) {
     bool (*fails)(std::size_t);
   };
   const Case cases[] = {
-      {"libpng's rows", {.width = 6'000'000, .height = 1, .bitDepth = 8}, [](std::size_t size) { return size > (16u << 20); }},
+      // libpng's row buffers of a little more than 24 MB fail, not the picture's pixels of exactly 24 MB.
+      {"libpng's rows", {.width = 6'000'000, .height = 1, .bitDepth = 8},
+       [](std::size_t size) { return size > (16u << 20) && size != 6'000'000u * 4; }},
       {"zlib's window", {.width = 100, .height = 100, .bitDepth = 8}, [](std::size_t size) { return size == 32768; }},
   };
   for (const Case& c : cases) {
@@ -476,6 +516,20 @@ TEST(ImageLoader, TheDecodersOwnMemoryFailuresAreReportedAsMemory) {
     std::remove(path.c_str());
   }
   rmdir(folder);
+}
+
+// The refusal names the budget's own limit, as a square's sides when it is one.
+TEST(ImageLoader, ATooLargePictureIsRefusedWithTheBudgetsOwnLimit) {
+  const std::pair<std::uint64_t, const char*> cases[] = {
+      {std::uint64_t{1} << 28, "the picture is 20000 x 20000 pixels; the largest this program draws has 268435456 pixels (16384 x 16384)"},
+      {std::uint64_t{1} << 22, "the picture is 20000 x 20000 pixels; the largest this program draws has 4194304 pixels (2048 x 2048)"},
+      {5'000'000, "the picture is 20000 x 20000 pixels; the largest this program draws has 5000000 pixels"},
+  };
+  for (const auto& [pixels, reason] : cases) {
+    sdl::TPictureBudget budget;
+    budget.maxPixels = pixels;
+    EXPECT_EQ(budget.Refuses(20000, 20000), reason);
+  }
 }
 
 // A picture past libpng's own limit of 2^24 pixels a side is too large, said as the budget says

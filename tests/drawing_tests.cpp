@@ -1,4 +1,5 @@
 // The frame's drawing and texture operations, read back from real renderers.
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -122,6 +123,58 @@ TEST_P(DrawingTest, DrawTextureWithRectanglesCopiesThePartAskedFor) {
   EXPECT_EQ(pixels(60, 50), White);
   EXPECT_EQ(pixels(40, 80), White);
   EXPECT_EQ(pixels(19, 50), White);
+}
+
+// A picture the frame takes over (as Project1 hands it what it loaded) is drawn exactly as a
+// copy of it is, however it is drawn: scaled or not, in part, past the frame's edges, in a
+// viewport and clip rectangle set by hosted code, and scaled by the renderer.
+TEST_P(DrawingTest, APictureTheFrameTakesOverDrawsExactlyAsACopyOfIt) {
+  for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+    testsupport::Surface picture(SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, format));
+    auto* pixels = static_cast<std::uint32_t*>(picture->pixels);
+    for (int i = 0; i < 35; ++i)
+      pixels[i] = (static_cast<std::uint32_t>(i * 7) << 24) | (0x345678u * static_cast<std::uint32_t>(i + 1) & 0xffffffu);
+    sdl::TSdlTexture copied, taken;
+    frame->AddTexture(picture.get(), copied);
+    frame->AddTexture(sdl::TOwnedSurface(SDL_ConvertSurfaceFormat(picture.get(), format, 0)), taken);
+    SDL_Renderer* const renderer = SDL_GetRenderer(SDL_GetWindowFromID(frame->SdlWindow()));
+    struct Draw {
+      const char* what;
+      std::optional<TRect> src, dst;
+    };
+    const Draw draws[] = {
+        {"over the whole frame", std::nullopt, std::nullopt},
+        {"a part, scaled", TRect{1, 1, 5, 3}, TRect{13, 17, 101, 77}},
+        {"unscaled", std::nullopt, TRect{30, 20, 7, 5}},
+        {"unscaled, past the corner", std::nullopt, TRect{155, 117, 7, 5}},
+        {"scaled past the edges", std::nullopt, TRect{-20, -10, 100, 80}},
+        {"scaled far past every edge", std::nullopt, TRect{-50, -50, 300, 250}},
+        {"a part partly outside the picture", TRect{4, 3, 10, 10}, TRect{0, 0, 80, 60}},
+    };
+    const auto compare = [&](const std::string& setting) {
+      for (const Draw& draw : draws) {
+        std::vector<std::uint32_t> drawn[2];
+        for (int i = 0; i < 2; ++i) {
+          frame->FillColor({90, 90, 90, 0}, 255);
+          frame->DrawTexture(i == 0 ? copied : taken, draw.src ? &*draw.src : nullptr, draw.dst ? &*draw.dst : nullptr);
+          drawn[i] = ReadBack(frame).argb;
+        }
+        EXPECT_EQ(drawn[0], drawn[1]) << SDL_GetPixelFormatName(format) << ", " << setting << ", " << draw.what;
+      }
+    };
+    compare("plain");
+    compare("the second time, from what the first kept");
+    const SDL_Rect viewport{10, 10, 100, 80}, clip{5, 5, 50, 40};
+    SDL_RenderSetViewport(renderer, &viewport);
+    SDL_RenderSetClipRect(renderer, &clip);
+    compare("in a viewport and clip rectangle");
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderSetViewport(renderer, nullptr);
+    SDL_RenderSetScale(renderer, 2, 2);
+    compare("scaled by the renderer");
+    SDL_RenderSetScale(renderer, 1, 1);
+    compare("after the renderer's scale");
+  }
 }
 
 // The colours found along the four edges of the renderer's target, pixel by pixel.

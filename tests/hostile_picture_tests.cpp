@@ -1,5 +1,6 @@
-// Pictures whose headers declare enormous sizes, chosen through the real form: each is refused
-// with its reason before any pixel memory is allocated, and nothing is added to the frame.
+// Pictures whose headers declare enormous sizes, files that change while they are read, and reads
+// the system fails, chosen through the real form: each is refused with its reason, before any
+// pixel memory is allocated where the size is the reason, and nothing is added to the frame.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,8 +15,10 @@
 #include <thread>
 
 #include "binding/picture_hook.h"
+#include "support/byte_sources.h"
 #include "support/hostile_png_files.h"
 #include "support/main_form_fixture.h"
+#include "support/peak_memory.h"
 #include "support/pictures.h"
 #include "support/png_files.h"
 
@@ -24,16 +27,6 @@ using testsupport::Reports;
 using testsupport::WritePng;
 
 namespace {
-
-// Peak resident memory of this process since the last reset, in KiB.
-long PeakKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 class HostilePictureTest : public testsupport::MainFormTest {
  protected:
@@ -59,12 +52,12 @@ class HostilePictureTest : public testsupport::MainFormTest {
   }
   void Measured(const std::string& path, const char* outcome) {
     Reports().clear();
-    ResetPeak();
-    const long before = PeakKiB();
+    testsupport::ResetPeakMemory();
+    const long before = testsupport::PeakMemoryKiB();
     QElapsedTimer clock;
     clock.start();
     Press(path);
-    const long grown = PeakKiB() - before;
+    const long grown = testsupport::PeakMemoryKiB() - before;
     EXPECT_LT(grown, 64 * 1024) << path << ": peak memory grew by " << grown << " KiB";
     std::printf("  %s: %s after %lld ms, peak memory +%ld KiB\n", QFileInfo(QString::fromStdString(path)).fileName().toUtf8().constData(),
                 outcome, static_cast<long long>(clock.elapsed()), grown);
@@ -138,16 +131,97 @@ TEST_F(HostilePictureTest, ChunksThatAreNotPixelsCostNeitherTimeNorMemory) {
                            "more than a picture of 1 x 1 pixels in 300067 bytes is ever written in.");
 }
 
-// A file rewritten in place after its check, to declare a picture far past the budget: its
-// header is compared with the one checked, and nothing is allocated for it.
+// A picture of 2000 x 2000 pixels whose image data (12 KB) is followed by a text chunk of 48 MB,
+// written as a hole, before IEND: a file large enough to be rewritten into millions of chunks.
+std::string PictureWithLongText(const std::string& path) {
+  WritePng(path, {.width = 2000, .height = 2000, .bitDepth = 8, .colourType = 2});
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size() - 12));  // all but IEND
+  testsupport::hostile::SparseChunk(out, "tEXt", std::string("Comment\0", 8), 48u << 20);
+  out << testsupport::hostile::Chunk("IEND", "");
+  return path;
+}
+
+// The file rewritten in place (the same file, size and header) into empty IDAT chunks up to its end.
+void RewriteIntoEmptyImageData(const char* file) {
+  namespace hostile = testsupport::hostile;
+  std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+  std::string head(33, '\0');  // signature and IHDR
+  io.read(head.data(), 33);
+  io.seekg(0, std::ios::end);
+  const auto size = static_cast<std::size_t>(io.tellg());
+  io.seekp(0);
+  io << head << hostile::Chunk("tEXt", std::string((size - 33 - 12) % 12, 'a'));  // the bytes that are not a whole chunk
+  std::string block;
+  for (int i = 0; i < 8192; ++i) block += hostile::Chunk("IDAT", "");
+  for (std::size_t left = (size - 33 - 12) / 12 - 1; left > 0;) {
+    const std::size_t chunks = std::min<std::size_t>(left, 8192);
+    io.write(block.data(), static_cast<std::streamsize>(chunks * 12));
+    left -= chunks;
+  }
+  io << hostile::Chunk("IEND", "");
+}
+
+// A file rewritten in place after its check is refused as changed, whatever it became: shorter,
+// without its end, declaring a picture far past the budget (nothing is allocated for that), or
+// millions of empty chunks (stopped at the first chunk more than the check counted, where decoding
+// them would take seconds).
 TEST_F(HostilePictureTest, AFileThatChangesBetweenTheCheckAndTheDecodeIsRefused) {
-  const std::string path = WritePng(pictures.Path("changing.png"), {.width = 4, .height = 4});
-  sdl::seam::SetBetweenCheckAndDecode([](const char* file) {
-    WritePng(file, {.width = 16384, .height = 60000, .bitDepth = 8, .colourType = 6, .rowsWritten = 1});
-  });
-  const std::string report = Refusal(path);
-  sdl::seam::SetBetweenCheckAndDecode(nullptr);
-  EXPECT_EQ(report, "hostile_picture_tests|Cannot load changing.png: the file changed while it was being read.");
+  struct Case {
+    const char* change;
+    sdl::seam::TBetweenCheckAndDecode rewrite;
+  };
+  const Case cases[] = {
+      {"cut to 1000 bytes", [](const char* file) { ::truncate(file, 1000); }},
+      {"cut to nothing", [](const char* file) { ::truncate(file, 0); }},
+      {"rewritten without IEND",
+       [](const char* file) {
+         struct stat info {};
+         ::stat(file, &info);
+         ::truncate(file, info.st_size - 12);
+       }},
+      {"rewritten to declare 16384 x 60000 pixels",
+       [](const char* file) { WritePng(file, {.width = 16384, .height = 60000, .bitDepth = 8, .colourType = 6, .rowsWritten = 1}); }},
+      {"rewritten into empty IDAT chunks", RewriteIntoEmptyImageData},
+  };
+  for (const Case& c : cases) {
+    const std::string path = PictureWithLongText(pictures.Path("changing.png"));
+    sdl::seam::SetBetweenCheckAndDecode(c.rewrite);
+    const std::string report = Refusal(path);
+    sdl::seam::SetBetweenCheckAndDecode(nullptr);
+    EXPECT_EQ(report, "hostile_picture_tests|Cannot load changing.png: the file changed while it was being read.") << c.change;
+  }
+}
+
+// A read the system fails is reported with the system's reason, wherever it fails: the
+// signature, a chunk header during the check, the image data during the decode.
+TEST_F(HostilePictureTest, AReadTheSystemFailsIsReportedWithTheSystemsReason) {
+  // The signature, IHDR, one IDAT chunk from byte 33 on, IEND in the last 12 bytes.
+  const std::string path = WritePng(pictures.Path("failing.png"), {.width = 2000, .height = 2000, .bitDepth = 8, .colourType = 2});
+  const std::uint64_t size = QFileInfo(QString::fromStdString(path)).size();
+  struct Case {
+    const char* where;
+    std::uint64_t from, to;
+    int error;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"the signature", 0, 8, EIO, "Input/output error"},
+      {"the header of the IDAT chunk", 33, 41, ENXIO, "No such device or address"},
+      {"the image data", size / 2, size / 2 + 1, ESTALE, "Stale file handle"},
+  };
+  for (const Case& c : cases) {
+    const testsupport::FileSourceHook failing([&](std::unique_ptr<sdl::TByteSource> file) {
+      return std::make_unique<testsupport::FailingSource>(std::move(file), c.from, c.to, c.error);
+    });
+    EXPECT_EQ(Refusal(path), "hostile_picture_tests|Cannot load failing.png: Couldn't read " + path + ": " + c.reason + ".")
+        << c.where;
+  }
 }
 
 // A writer waiting on a pipe goes on waiting: the loader refuses the pipe without opening it.

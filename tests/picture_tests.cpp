@@ -9,6 +9,9 @@
 
 #include "Unit1.h"
 #include "support/main_form_fixture.h"
+#include "support/pictures.h"
+#include "support/png_files.h"
+#include "toolkit/debug_output.h"
 
 using namespace std::chrono_literals;
 using testsupport::AnswerNextFileDialog;
@@ -101,6 +104,68 @@ TEST_F(PictureTest, EveryDamagedPngIsReportedAndNothingIsDrawn) {
     EXPECT_EQ(frame->Textures().Count(), 0) << name.toStdString();
   }
   EXPECT_EQ(testsupport::FrameTest::ReadBack(frame)(10, 10), 0x00ff00u) << "nothing was drawn";
+}
+
+// A long animation draws its default picture, as Qt's reader and other viewers draw it: the
+// chunks of its other frames are passed over, however many there are.
+TEST_F(PictureTest, ALongAnimationDrawsItsDefaultPicture) {
+  testsupport::PictureFolder pictures;
+  const std::string path = testsupport::WriteAnimatedPng(pictures.Path("animation.png"), 3000, 320, 240, 0xff0000, 0x0000ff);
+  Press(path);
+  ASSERT_TRUE(Reports().empty()) << Reports().front();
+  EXPECT_EQ(frame->Textures().Count(), 1);
+  EXPECT_EQ(FrameAt(0.5, 0.5), 0xff0000u);
+  EXPECT_EQ(QImage(QString::fromStdString(path)).pixel(10, 10) & 0xffffffu, 0xff0000u) << "Qt's reader draws the same";
+}
+
+// Complete pixels followed by a cut or damaged end are drawn, with a debug line that says what is
+// wrong (Qt's reader draws the first of these too); pixels that are not complete are refused.
+TEST_F(PictureTest, CompletePixelsBeforeADamagedEndAreDrawnWithADebugLine) {
+  testsupport::PictureFolder pictures;
+  QByteArray png;
+  {
+    QFile file(QString::fromStdString(pictures.Stripes("whole.png", {Qt::red, Qt::blue})));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    png = file.readAll();
+  }
+  const qsizetype size = png.size();
+  QByteArray wrongChecksum = png;
+  wrongChecksum[size - 1] = static_cast<char>(wrongChecksum[size - 1] ^ 1);
+  const QByteArray pastTheEnd = png.left(size - 12) + QByteArray("\0\0\x03\xe8tEXt", 8) + QByteArray(10, 'a');
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    std::string damage;  // empty: refused
+  };
+  const Case cases[] = {
+      {"IEND's checksum cut off.png", png.left(size - 4), "PNG file ends inside a chunk header"},
+      {"no IEND.png", png.left(size - 12), "PNG file ends before its IEND chunk"},
+      {"a chunk past the end.png", pastTheEnd, "PNG chunk tEXt declares 1000 bytes but only 10 remain in the file"},
+      {"IEND's checksum wrong.png", wrongChecksum, "PNG file is damaged: IEND: CRC error"},
+      {"the image data cut.png", png.left(size - 16), ""},
+  };
+  for (const Case& c : cases) {
+    QFile file(QString::fromStdString(pictures.Path(c.name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.bytes);
+    file.close();
+    const int before = frame->Textures().Count();
+    frame->FillColor({0, 255, 0, 0}, 255);
+    Reports().clear();
+    tk::DebugCapture debug;
+    Press(pictures.Path(c.name));
+    if (c.damage.empty()) {
+      EXPECT_EQ(Reports().size(), 1u) << c.name;
+      EXPECT_EQ(frame->Textures().Count(), before) << c.name;
+      continue;
+    }
+    EXPECT_TRUE(Reports().empty()) << c.name << ": " << Reports().front();
+    EXPECT_EQ(frame->Textures().Count(), before + 1) << c.name;
+    EXPECT_EQ(FrameAt(0.25, 0.5), 0xff0000u) << c.name;
+    EXPECT_EQ(FrameAt(0.75, 0.5), 0x0000ffu) << c.name;
+    EXPECT_TRUE(debug.Contains(std::string(c.name) + " is drawn, though the file is damaged after its pixels: " + c.damage + "\n"))
+        << c.name << ": " << debug.Text();
+  }
 }
 
 }  // namespace

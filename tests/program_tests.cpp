@@ -113,8 +113,9 @@ TEST(Program, BreakStuffShowsThePictureOnACompositingDesktop) {
 // second dialog, and closing the window ends the program at once and cleanly.
 TEST(Program, WhileALongLoadRunsTheWindowStaysResponsiveAndClosingEndsItCleanly) {
   testsupport::PictureFolder pictures;
+  // 8-bit grey, interlaced: several seconds of decoding on a 2-core machine.
   const std::string picture =
-      testsupport::WritePng(pictures.Path("slow.png"), {.width = 16000, .height = 16000, .interlaced = true});
+      testsupport::WritePng(pictures.Path("slow.png"), {.width = 16000, .height = 16000, .bitDepth = 8, .interlaced = true});
   testsupport::ProgramProcess program(PROJECT1_PATH);
   xprobe::Display& display = program.display;
   ASSERT_TRUE(program.window.has_value());

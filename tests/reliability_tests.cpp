@@ -7,10 +7,14 @@
 #include <QTimer>
 
 #include <fstream>
+#include <memory>
 #include <set>
+#include <thread>
 
 #include "Unit1.h"
+#include "support/byte_sources.h"
 #include "support/frame_fixture.h"
+#include "support/peak_memory.h"
 #include "support/pictures.h"
 #include "support/png_files.h"
 #include "support/program_process.h"
@@ -99,16 +103,25 @@ TEST_F(FrameTest, WhileAReportShowsFurtherExceptionsGoToTheDebugOutput) {
   }
 }
 
-TEST(BadPictures, AHugePictureWithinTheBudgetIsDrawnAndTheProgramGoesOn) {
+// The largest picture allowed is drawn, the program's memory growing by the picture's pixels once
+// (the frame takes the loaded pixels as its texture), and the program goes on.
+TEST(BadPictures, AHugePictureWithinTheBudgetIsDrawnHeldOnceAndTheProgramGoesOn) {
   testsupport::PictureFolder pictures;
-  const std::string huge = testsupport::WritePng(pictures.Path("huge 16000 × 16000.png"), {.width = 16000, .height = 16000});
+  const std::string huge = testsupport::WritePng(pictures.Path("huge 16384 × 16384.png"), {.width = 16384, .height = 16384});
   Reports().clear();
   TForm1 form;
   form.show();
   ASSERT_TRUE(WaitUntil([&] { return form.SdlFrame1->Available(); }));
   AnswerNextFileDialog(huge);
+  testsupport::ResetPeakMemory();
+  const long before = testsupport::PeakMemoryKiB();
   form.Button1->click();
   ASSERT_TRUE(WaitUntil([&] { return !form.Loading(); }, std::chrono::seconds(120)));
+  const long grown = testsupport::PeakMemoryKiB() - before;
+  std::printf("  peak memory +%ld MiB\n", grown / 1024);
+#ifndef SDLFRAME_SANITIZE  // AddressSanitizer's shadow of the pixels comes on top
+  EXPECT_LE(grown, 16384L * 16384 * 4 / 1024 + 64 * 1024) << "KiB: the pixels once, and 64 MiB";
+#endif
   EXPECT_TRUE(Reports().empty()) << Reports().front();
   EXPECT_EQ(form.SdlFrame1->Textures().Count(), 1);
   EXPECT_EQ(FrameTest::ReadBack(form.SdlFrame1)(10, 10), 0xffffffu);
@@ -116,6 +129,49 @@ TEST(BadPictures, AHugePictureWithinTheBudgetIsDrawnAndTheProgramGoesOn) {
   form.Button1->click();
   ASSERT_TRUE(WaitUntil([&] { return !form.Loading(); }));
   EXPECT_EQ(FrameTest::ReadBack(form.SdlFrame1)(10, 10), 0x0000ffu);
+}
+
+// A read that waits (a stalled network or FUSE file system) does not hold the form: it is destroyed
+// while the read still waits. Let go afterwards, the load's thread ends on its own, touching
+// nothing of the form that is gone.
+TEST(BadPictures, AFormWhoseLoadWaitsInAReadIsDestroyedWithoutWaitingForIt) {
+  testsupport::PictureFolder pictures;
+  const std::string picture = testsupport::WritePng(pictures.Path("stalled.png"), {.width = 2000, .height = 2000, .bitDepth = 8});
+  const auto gate = std::make_shared<testsupport::ReadGate>();
+  const testsupport::FileSourceHook stalled([&](std::unique_ptr<sdl::TByteSource> file) {
+    return std::make_unique<testsupport::BlockingSource>(std::move(file), 1024, gate);
+  });
+  Reports().clear();
+  auto form = std::make_unique<TForm1>();
+  form->show();
+  ASSERT_TRUE(WaitUntil([&] { return form->SdlFrame1->Available(); }));
+  AnswerNextFileDialog(picture);
+  form->Button1->click();
+  ASSERT_TRUE(WaitUntil([&] { return gate->Waiting() == 1; }));
+  // Should the form wait for the read after all, this lets it go on, and the read is seen not to wait.
+  std::thread rescue([gate] { gate->OpenAfter(std::chrono::seconds(20)); });
+  form.reset();
+  EXPECT_EQ(gate->Waiting(), 1) << "the form is gone while the read still waits";
+  gate->Open();
+  EXPECT_TRUE(WaitUntil([&] { return gate->Sources() == 0; })) << "the load's thread is done with the file";
+  ProcessEventsFor(50ms);  // whatever it handed to the form that is gone
+  EXPECT_TRUE(Reports().empty()) << Reports().front();
+  rescue.join();
+}
+
+// The same through the program: closing its window ends it, cleanly, while a read still waits
+// and never returns.
+TEST(BusyProgram, ClosingWhileAPictureFileIsStalledEndsTheProgram) {
+  testsupport::PictureFolder pictures;
+  const std::string picture = testsupport::WritePng(pictures.Path("stalled.png"), {.width = 2000, .height = 2000, .bitDepth = 8});
+  testsupport::ProgramProcess program(STALLED_PROJECT_PATH);
+  xprobe::Display& display = program.display;
+  ASSERT_TRUE(program.window.has_value());
+  ASSERT_TRUE(xprobe::PressUntilWindowOpens(display, *program.window, "b", "Open")) << "Alt+B opens the file dialog";
+  xprobe::TypeIntoDialog(display, picture);
+  ASSERT_TRUE(program.process.waitForReadyRead(20000));
+  EXPECT_EQ(program.process.readAllStandardOutput().toStdString(), "stalled\n");
+  program.CloseAndExpectCleanExit();
 }
 
 TEST(BusyProgram, ClosingWhileTheTimerRunsRightAfterAPictureEndsCleanly) {

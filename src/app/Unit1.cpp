@@ -7,8 +7,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <new>
+#include <optional>
 #include <thread>
+#include <utility>
 
+#include "toolkit/debug_output.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/guard.h"
 
@@ -29,40 +34,65 @@ constexpr std::chrono::milliseconds ShowProgressAfter{500};
 
 // A picture being decoded on a thread of its own, so that the window stays responsive. The
 // texture is made on the frame's renderer by the form, on the user-interface thread, once the
-// picture is there. Destroying the load stops the decoder at its next row and waits for it.
+// picture is there. Destroying the load asks the thread to stop and never waits for it: a read
+// from a stalled file system may hold it for minutes. The thread touches nothing but what it
+// shares with the load, which it keeps alive itself, and tells the form of the end only while the
+// form still listens.
 class TForm1::TPictureLoad {
  public:
   TPictureLoad(TForm1* form, std::string path, const sdl::TPictureBudget& budget)
-      : FName(QFileInfo(QString::fromStdString(path)).fileName()), FStarted(std::chrono::steady_clock::now()) {
-    FThread = std::thread([this, form, path = std::move(path), budget] {
+      : FName(QFileInfo(QString::fromStdString(path)).fileName()),
+        FStarted(std::chrono::steady_clock::now()),
+        FShared(std::make_shared<Shared>()) {
+    FShared->form = form;
+    std::thread([shared = FShared, path = std::move(path), budget] {
       sdl::TDecodeControl control;
-      control.cancel = &FCancel;
-      control.progress = [this](std::uint64_t done, std::uint64_t total) {
-        FPercent.store(total ? static_cast<int>(done * 100 / total) : 0, std::memory_order_relaxed);
+      control.cancel = &shared->cancel;
+      control.progress = [&shared](std::uint64_t done, std::uint64_t total) {
+        shared->percent.store(total ? static_cast<int>(done * 100 / total) : 0, std::memory_order_relaxed);
       };
-      auto picture = std::make_shared<sdl::TLoadedPicture>(sdl::LoadPicture(path.c_str(), budget, control));
-      // Handed to the form through its message loop; dropped, picture and all, if the form is gone.
-      QMetaObject::invokeMethod(
-          form, [form, picture] { form->LoadFinished(std::move(*picture)); }, Qt::QueuedConnection);
-    });
+      sdl::TLoadedPicture picture = sdl::LoadPicture(path.c_str(), budget, control);
+      const std::lock_guard guard(shared->lock);
+      shared->picture = std::move(picture);
+      // Told through the form's message loop, or seen by its watch should even that fail.
+      if (TForm1* const listening = shared->form) {
+        try {
+          QMetaObject::invokeMethod(listening, [listening] { listening->LoadFinished(); }, Qt::QueuedConnection);
+        } catch (const std::bad_alloc&) {
+        }
+      }
+    }).detach();
   }
   ~TPictureLoad() {
-    FCancel = true;
-    FThread.join();
+    FShared->cancel = true;
+    const std::lock_guard guard(FShared->lock);
+    FShared->form = nullptr;
   }
   TPictureLoad(const TPictureLoad&) = delete;
   TPictureLoad& operator=(const TPictureLoad&) = delete;
 
   const QString& Name() const { return FName; }
-  int Percent() const { return FPercent.load(std::memory_order_relaxed); }
+  int Percent() const { return FShared->percent.load(std::memory_order_relaxed); }
   std::chrono::steady_clock::duration Running() const { return std::chrono::steady_clock::now() - FStarted; }
+  // The picture, or why there is none, once the thread is done with it.
+  std::optional<sdl::TLoadedPicture> TakePicture() {
+    const std::lock_guard guard(FShared->lock);
+    return std::exchange(FShared->picture, std::nullopt);
+  }
 
  private:
+  // What the thread and the load share; the picture is handed over through it.
+  struct Shared {
+    std::atomic<bool> cancel{false};
+    std::atomic<int> percent{0};
+    std::mutex lock;
+    TForm1* form = nullptr;                      // under `lock`: the form to tell; none once the load is given up
+    std::optional<sdl::TLoadedPicture> picture;  // under `lock`
+  };
+
   QString FName;
   std::chrono::steady_clock::time_point FStarted;
-  std::atomic<bool> FCancel{false};
-  std::atomic<int> FPercent{0};
-  std::thread FThread;
+  std::shared_ptr<Shared> FShared;
 };
 
 TForm1::TForm1(QWidget* parent) : tk::TForm(parent), OpenDialog1(this), FLayout(std::make_unique<Ui::Form1>()) {
@@ -76,7 +106,7 @@ TForm1::TForm1(QWidget* parent) : tk::TForm(parent), OpenDialog1(this), FLayout(
   ScaleLayout(DesignedPixelsPerInch, DesignedFontPixels, DesignedTextHeight);
 }
 
-// A load still running stops here, before the frame goes.
+// A load still running is given up here, before the frame goes.
 TForm1::~TForm1() { FLoad.reset(); }
 
 // Loads a PNG of the user's choice in the background; when it is there, adds it to the frame's
@@ -94,8 +124,11 @@ void TForm1::Button1Click(tk::TObject*) {
   FLoadWatch.start();
 }
 
-// Polls the running load: a busy cursor after a moment, the progress in the caption for long loads.
+// Polls the running load: its end (should the thread's word not have come through), a busy cursor
+// after a moment, the progress in the caption for long loads.
 void TForm1::ShowLoading() {
+  if (!FLoad) return;
+  LoadFinished();
   if (!FLoad) return;
   const auto running = FLoad->Running();
   if (running >= ShowBusyAfter && cursor().shape() != Qt::BusyCursor) setCursor(Qt::BusyCursor);
@@ -103,17 +136,24 @@ void TForm1::ShowLoading() {
     setWindowTitle(QStringLiteral("%1 - loading %2: %3%").arg(FCaption, FLoad->Name()).arg(FLoad->Percent()));
 }
 
-void TForm1::LoadFinished(sdl::TLoadedPicture picture) {
-  const std::string name = FLoad ? FLoad->Name().toStdString() : std::string();
+// Takes the picture over once it is loaded: the frame keeps a picture's pixels as its texture,
+// so that a large picture is held once.
+void TForm1::LoadFinished() {
+  if (!FLoad) return;
+  std::optional<sdl::TLoadedPicture> picture = FLoad->TakePicture();
+  if (!picture) return;
+  const std::string name = FLoad->Name().toStdString();
   FLoad.reset();
   FLoadWatch.stop();
   unsetCursor();
   setWindowTitle(FCaption);
   Button1->setEnabled(true);
+  if (picture->surface && !picture->damagedEnd.empty())
+    tk::OutputDebugString(name + " is drawn, though the file is damaged after its pixels: " + picture->damagedEnd);
   tk::Guarded([&] {
-    if (!picture.surface) throw tk::Exception("Cannot load " + name + ": " + picture.error);
+    if (!picture->surface) throw tk::Exception("Cannot load " + name + ": " + picture->error);
     sdl::TSdlTexture texture;
-    const std::int32_t index = SdlFrame1->AddTexture(picture.surface.get(), texture);
+    const std::int32_t index = SdlFrame1->AddTexture(std::move(picture->surface), texture);
     SdlFrame1->DrawTexture(SdlFrame1->Textures()[index]);
     SdlFrame1->Flip();
   });

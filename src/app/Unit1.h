@@ -31,7 +31,7 @@ class TForm1 : public tk::TForm {
 
  private:
   class TPictureLoad;
-  void LoadFinished(sdl::TLoadedPicture picture);
+  void LoadFinished();
   void ShowLoading();
 
   std::unique_ptr<Ui::Form1> FLayout;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "surface_copy.h"
 #include "window_blend.h"
 
 namespace sdl {
@@ -16,25 +17,34 @@ bool isSoftware(SDL_Renderer* renderer) {
 
 void TBlendCache::Release() {
   if (FScaled) ::SDL_DestroyTexture(std::exchange(FScaled, nullptr));
+  FScaledSurface.reset();
   FPixels = {};
 }
 
-int TBlendCache::Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst) {
-  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-  int width = 0, height = 0;
-  SDL_Rect whole{};
-  ::SDL_QueryTexture(texture, nullptr, nullptr, &whole.w, &whole.h);
-  const SDL_Rect from = src ? *src : whole;
+bool TBlendCache::Scales(SDL_Renderer* renderer, SDL_BlendMode blend, const SDL_Rect& whole, const SDL_Rect* src,
+                         const SDL_Rect* dst, SDL_Rect& from, int& width, int& height) {
+  from = src ? *src : whole;
   if (dst) {
     width = dst->w;
     height = dst->h;
   } else {
     ::SDL_GetRendererOutputSize(renderer, &width, &height);
   }
-  if (::SDL_GetTextureBlendMode(texture, &blend) != 0 || blend != SDL_BLENDMODE_BLEND || width <= 0 || height <= 0 ||
-      (from.w == width && from.h == height) || !isSoftware(renderer))
+  return blend == SDL_BLENDMODE_BLEND && width > 0 && height > 0 && (from.w != width || from.h != height) && isSoftware(renderer);
+}
+
+bool TBlendCache::Holds(const SDL_Rect& from, int width, int height) const {
+  return FWidth == width && FHeight == height && SDL_RectEquals(&FFrom, &from);
+}
+
+int TBlendCache::Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst) {
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  SDL_Rect whole{}, from{};
+  int width = 0, height = 0;
+  ::SDL_QueryTexture(texture, nullptr, nullptr, &whole.w, &whole.h);
+  if (::SDL_GetTextureBlendMode(texture, &blend) != 0 || !Scales(renderer, blend, whole, src, dst, from, width, height))
     return ::SDL_RenderCopy(renderer, texture, src, dst);
-  if (!FScaled || FWidth != width || FHeight != height || !SDL_RectEquals(&FFrom, &from)) {
+  if (!FScaled || !Holds(from, width, height)) {
     Release();
     Uint32 format = 0;
     ::SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
@@ -60,6 +70,41 @@ int TBlendCache::Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Re
   // The copy has no colour or alpha modulation of its own: SDL would blend its pixels as they are.
   if (!FPixels.empty() && BlendOntoWindow(renderer, FPixels.data(), width, height, dst)) return 0;
   return ::SDL_RenderCopy(renderer, FScaled, nullptr, dst);
+}
+
+bool TBlendCache::CopySurface(SDL_Renderer* renderer, SDL_Surface* picture, const SDL_Rect* src, const SDL_Rect* dst) {
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  SDL_Rect from{};
+  int width = 0, height = 0;
+  ::SDL_GetSurfaceBlendMode(picture, &blend);
+  const SDL_Rect whole{0, 0, picture->w, picture->h};
+  if (!Scales(renderer, blend, whole, src, dst, from, width, height)) return false;
+  if (!FScaledSurface || !Holds(from, width, height)) {
+    // Made as the texture's copy is: the part the texture has, scaled onto the whole copy without
+    // blending, which is the blit the software renderer makes for a copy onto a target.
+    Release();
+    SDL_Rect inside{};
+    if (!::SDL_IntersectRect(&from, &whole, &inside)) return true;
+    FPixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    FScaledSurface.reset(
+        ::SDL_CreateRGBSurfaceWithFormatFrom(FPixels.data(), width, height, 32, width * 4, picture->format->format));
+    if (!FScaledSurface) {
+      FPixels = {};
+      return false;
+    }
+    FWidth = width;
+    FHeight = height;
+    FFrom = from;
+    ::SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_Rect all{0, 0, width, height};
+    ::SDL_BlitScaled(picture, &inside, FScaledSurface.get(), &all);
+    ::SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
+    ::SDL_SetSurfaceBlendMode(FScaledSurface.get(), SDL_BLENDMODE_BLEND);
+  }
+  if (picture->format->format == SDL_PIXELFORMAT_ARGB8888 && BlendOntoWindow(renderer, FPixels.data(), width, height, dst))
+    return true;
+  DrawSurface(renderer, FScaledSurface.get(), nullptr, dst);
+  return true;
 }
 
 }  // namespace sdl

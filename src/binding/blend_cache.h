@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "owned_surface.h"
+
 namespace sdl {
 
 // The scaled copy of one texture; empty until the texture is drawn blended and scaled. Like the
@@ -21,11 +23,22 @@ class TBlendCache {
  public:
   // Copies `texture` as SDL_RenderCopy does, through the scaled copy where that is faster.
   int Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst);
+  // The same for a picture the layer keeps as a surface (surface_copy.h), where that renderer
+  // draws surfaces: false, with nothing drawn, where no scaled copy is used (not blended, or not
+  // scaled), so that the picture lands exactly as a texture of it would.
+  bool CopySurface(SDL_Renderer* renderer, SDL_Surface* picture, const SDL_Rect* src, const SDL_Rect* dst);
   void Release();
 
  private:
+  // Whether a copy of `whole` at `src` to `dst` goes through a scaled copy, and of which part and
+  // size.
+  static bool Scales(SDL_Renderer* renderer, SDL_BlendMode blend, const SDL_Rect& whole, const SDL_Rect* src,
+                     const SDL_Rect* dst, SDL_Rect& from, int& width, int& height);
+  bool Holds(const SDL_Rect& from, int width, int height) const;
+
   SDL_Texture* FScaled = nullptr;
-  std::vector<std::uint32_t> FPixels;  // FScaled's pixels when it is ARGB8888, else none
+  TOwnedSurface FScaledSurface;        // for a picture kept as a surface: the scaled copy, over FPixels
+  std::vector<std::uint32_t> FPixels;  // FScaled's or FScaledSurface's pixels when ARGB8888, else none
   SDL_Rect FFrom{};
   int FWidth = 0, FHeight = 0;
 };

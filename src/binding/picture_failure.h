@@ -12,24 +12,24 @@ namespace sdl {
 enum class TPictureReason {
   NoFile,              // no path given
   CannotOpen,          // the system's reason in `error`
-  CannotRead,          // the system's reason in `error`
+  CannotRead,          // the system's reason in `error`; a read failed
   NotRegular,          // a device, pipe or socket
   Empty,
   NotPng,
   FileTooLarge,        // `count` bytes, `limit` at most
   EndsBeforeEnd,       // no IEND chunk
   EndsInChunkHeader,
-  Unreadable,
   ChunkPastEnd,        // chunk `chunk` declares `count` bytes, `limit` remain
   NoHeaderFirst,
   TooManyChunks,       // more than `limit` chunks
   TooManyEmptyChunks,  // more than `limit` empty image data chunks
+  TooManyAnimationChunks,  // more than `limit` animation chunks in `count` bytes
   TooLarge,            // `width` x `height` over `limit` x `limitHeight`
   TooManyPixels,       // `width` x `height` over `limit` pixels
   NoPixels,            // a width or height of 0
   TooLittleData,       // `count` bytes of image data cannot hold `width` x `height`
   Damaged,             // libpng's own words in `detail`
-  Changed,             // the header differs from the one checked, or the file was swapped
+  Changed,             // the file swapped, shorter, or other than checked when decoded
   Cancelled,
   NoMemoryForDecoder,  // the decoder's own structures
   NoMemoryForDecoding, // libpng's or zlib's working memory
@@ -60,6 +60,7 @@ class TPictureResult {
   explicit operator bool() const { return FValue.index() == 0; }
   T& operator*() { return std::get<0>(FValue); }
   const T& operator*() const { return std::get<0>(FValue); }
+  T* operator->() { return &std::get<0>(FValue); }
   const T* operator->() const { return &std::get<0>(FValue); }
   const TPictureFailure& Failure() const { return std::get<1>(FValue); }
   TPictureFailure& Failure() { return std::get<1>(FValue); }

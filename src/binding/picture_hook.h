@@ -1,6 +1,12 @@
 #pragma once
-// Where a test may step into a picture load: with nothing hooked, the check costs a load and a
-// branch. Not installed: only the tests set it.
+// Where a test may step into a picture load: with nothing hooked, each check costs a load and a
+// branch. Not installed: only the tests set them.
+#include <memory>
+
+namespace sdl {
+class TByteSource;
+}
+
 namespace sdl::seam {
 
 // Runs on the loading thread, with the path, after a file's chunks and size were checked and
@@ -8,8 +14,14 @@ namespace sdl::seam {
 using TBetweenCheckAndDecode = void (*)(const char* file);
 void SetBetweenCheckAndDecode(TBetweenCheckAndDecode hook);
 
+// Takes the bytes of a file being loaded and gives back the bytes the loader reads instead: a
+// test's source that fails with an error of the system's, or blocks as a stalled file system does.
+using TFileSource = std::unique_ptr<TByteSource> (*)(std::unique_ptr<TByteSource> file);
+void SetFileSource(TFileSource hook);
+
 namespace detail {
 extern TBetweenCheckAndDecode betweenCheckAndDecode;
-}
+extern TFileSource fileSource;
+}  // namespace detail
 
 }  // namespace sdl::seam

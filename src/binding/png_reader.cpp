@@ -8,37 +8,17 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace sdl {
 namespace {
 
-constexpr std::uint32_t LargestChunk = 0x7fffffff;  // chunk lengths are at most 2^31 - 1
 // What libpng would allocate for one chunk it keeps; it keeps none but tRNS and PLTE, so this
 // only guards against a library that reads more than it is asked to.
 constexpr png_alloc_size_t LargestAncillaryChunk = 8u << 20;
-// Pictures of up to 2^24 pixels a side (the budget refuses wider ones before libpng sees them);
-// libpng's default limit of a million is too small for a wide strip.
-constexpr png_uint_32 LargestSide = 0x1000000;
-
-// The work a file may ask for, in chunks. Each chunk costs the decoder about what a row of
-// pixels does, however little it holds, so a file may have 4096 chunks, two for each row of its
-// picture and one for each 4 KiB of the file. Real files never come near: writers put 8 KiB or
-// more in each IDAT chunk but the last, or one per row when they flush each row (interlaced
-// passes have fewer than two rows per picture row), and a few dozen other chunks. An empty
-// IDAT chunk carries nothing at all; writers make at most one.
-constexpr std::uint64_t FreeChunks = 4096;
-constexpr std::uint64_t ChunksPerRow = 2;
-constexpr std::uint64_t FileBytesPerChunk = 4096;
-constexpr std::uint64_t MostEmptyDataChunks = 1024;
 
 std::uint32_t bigEndian(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-
-std::string chunkName(const std::uint8_t* p) {
-  std::string name;
-  for (int i = 0; i < 4; ++i) name += (p[i] >= 0x20 && p[i] < 0x7f) ? static_cast<char>(p[i]) : '?';
-  return name;
 }
 
 bool cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
@@ -53,9 +33,12 @@ struct Decoding {
   std::uint64_t at = 0;
   std::uint64_t chunkEnd = sizeof PngSignature;  // where the chunk being read ends, and the next starts
   const std::atomic<bool>* cancel = nullptr;
-  TPngLayout approved;
-  png_uint_32 width = 0, height = 0;
+  const TPngLayout* approved = nullptr;
+  TChunkTally seen;  // the chunks met so far, which may not outnumber the approved ones
+  bool pixelsComplete = false;
+  bool atDamagedEnd = false;  // stopped where the check found the file's end damaged
   TPictureReason reason = TPictureReason::Damaged;
+  int error = 0;  // errno of a failed read
   char message[256] = {};
 };
 
@@ -67,47 +50,64 @@ Decoding& decodingOf(png_structp png) { return *static_cast<Decoding*>(png_get_e
 }
 
 // libpng is shown the file without the chunks it would skip: every ancillary chunk but tRNS
-// (text, sPLT, eXIf, iCCP, unknown ones). It would discard them anyway; passing them over here
-// costs nothing, where libpng would read them through, a kilobyte and a checksum at a time.
+// (text, sPLT, eXIf, iCCP, an animation's frames, unknown ones). It would discard them anyway;
+// passing them over here costs a header read each, where libpng would read them through, a
+// kilobyte and a checksum at a time.
 bool skipped(const std::uint8_t* type) { return (type[0] & 0x20) != 0 && std::memcmp(type, "tRNS", 4) != 0; }
 
-// Reads the next `count` bytes of what libpng is shown; false when the file ends early.
-bool readShown(Decoding& decoding, std::uint8_t* into, std::size_t count) {
+// Why a read of the file gave nothing: the system's reason, or a file shorter than when checked.
+TPictureReason unread(Decoding& decoding, const TRead& read) {
+  if (read.status != TRead::Failed) return TPictureReason::Changed;
+  decoding.error = read.error;
+  return TPictureReason::CannotRead;
+}
+
+// Reads the next `count` bytes of what libpng is shown; none, or why they cannot be had. The
+// chunks are counted again as they come: a file rewritten since its check (into millions of empty
+// chunks, say) is stopped as soon as it has more than the check counted.
+std::optional<TPictureReason> readShown(Decoding& decoding, std::uint8_t* into, std::size_t count) {
+  const TPngLayout& approved = *decoding.approved;
   while (count > 0) {
     if (decoding.at == decoding.chunkEnd) {
+      if (approved.damagedEnd && decoding.at >= approved.end) {
+        decoding.atDamagedEnd = true;
+        return TPictureReason::Damaged;
+      }
       std::uint8_t header[8];
-      if (!decoding.bytes->Read(decoding.at, header)) return false;
+      if (const TRead read = decoding.bytes->Read(decoding.at, header); !read) return unread(decoding, read);
       const std::uint64_t next = decoding.at + 12 + bigEndian(header);
+      decoding.seen.Count(header + 4, bigEndian(header));
+      if (!decoding.seen.Within(approved.tally) || next > approved.end) return TPictureReason::Changed;
       if (skipped(header + 4)) {
-        // A run of skipped chunks is bounded by the chunk walk's cap, but may still be long.
-        if (cancelled(decoding.cancel)) return false;
+        // A run of skipped chunks is bounded by the check's count, but may still be long.
+        if (cancelled(decoding.cancel)) return TPictureReason::Cancelled;
         decoding.at = decoding.chunkEnd = next;
         continue;
       }
       decoding.chunkEnd = next;
     }
     const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, decoding.chunkEnd - decoding.at));
-    if (!decoding.bytes->Read(decoding.at, {into, piece})) return false;
+    if (const TRead read = decoding.bytes->Read(decoding.at, {into, piece}); !read) return unread(decoding, read);
     into += piece;
     count -= piece;
     decoding.at += piece;
   }
-  return true;
+  return std::nullopt;
 }
 
 void readBytes(png_structp png, png_bytep into, png_size_t count) {
   Decoding& decoding = decodingOf(png);
   if (cancelled(decoding.cancel)) fail(png, TPictureReason::Cancelled);
-  bool read = false;
+  std::optional<TPictureReason> refused;
   bool outOfMemory = false;
   try {
-    read = readShown(decoding, into, count);
+    refused = readShown(decoding, into, count);
   } catch (...) {
     outOfMemory = true;  // the jump waits until the exception is finished
   }
   if (outOfMemory) fail(png, TPictureReason::NoMemoryForDecoding);
-  if (!read && cancelled(decoding.cancel)) fail(png, TPictureReason::Cancelled);
-  if (!read) png_error(png, "the file ends early");
+  if (refused && cancelled(decoding.cancel)) fail(png, TPictureReason::Cancelled);
+  if (refused) fail(png, *refused);
 }
 
 // libpng's and zlib's words for running out of memory vary ("Out of memory", "insufficient
@@ -133,29 +133,55 @@ void onWarning(png_structp, png_const_charp) {}  // warnings are not failures, a
 png_voidp allocate(png_structp, png_alloc_size_t size) { return ::SDL_malloc(size); }
 void release(png_structp, png_voidp block) { ::SDL_free(block); }
 
+// A surface whose pixels are allocated but not touched: the decoder writes every one, and the
+// memory is taken from the system only as rows are written (SDL's own surfaces zero-fill theirs,
+// which for a large picture takes seconds and cannot be stopped).
+TOwnedSurface newSurface(const TPngLayout& layout) {
+  const std::size_t pitch = std::size_t{layout.width} * 4;
+  void* const pixels = ::SDL_malloc(pitch * layout.height);
+  if (!pixels) return nullptr;
+  const Uint32 format = layout.transparent ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+  SDL_Surface* const surface = ::SDL_CreateRGBSurfaceWithFormatFrom(pixels, static_cast<int>(layout.width),
+                                                                    static_cast<int>(layout.height), 32, static_cast<int>(pitch), format);
+  if (!surface) {
+    ::SDL_free(pixels);
+    return nullptr;
+  }
+  surface->flags &= ~static_cast<Uint32>(SDL_PREALLOC);  // the surface frees its pixels with SDL_free
+  return TOwnedSurface(surface);
+}
+
 // Decodes into `surface`, row by row. No C++ object with a destructor lives in this frame or
-// is created below it before libpng may jump out.
-bool decode(png_structp png, png_infop info, SDL_Surface*& surface, const TDecodeControl& control) {
+// is created below it before libpng may jump out; every call on `png` that can fail, the set-up
+// included, comes after the jump's target is set.
+bool decode(png_structp png, png_infop info, SDL_Surface* surface, const TDecodeControl& control) {
   if (setjmp(png_jmpbuf(png))) return false;
   Decoding& decoding = decodingOf(png);
+  const TPngLayout& approved = *decoding.approved;
+  png_set_read_fn(png, &decoding, readBytes);
+  png_set_user_limits(png, PngLargestSide, PngLargestSide);
+  png_set_chunk_malloc_max(png, LargestAncillaryChunk);
+  // Only what is drawn is read (see `skipped`); should libpng meet another chunk all the same, it
+  // skips it in pieces of a kilobyte (never inflated, never held), and keeps no more than a few.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  png_set_chunk_cache_max(png, 16);
   png_read_info(png, info);
   // The file may have been rewritten since its chunks were checked: only the layout the budget
-  // approved is decoded.
+  // approved is decoded, into the surface made for it.
   png_uint_32 width = 0, height = 0;
   int depth = 0, colourType = 0;
   png_get_IHDR(png, info, &width, &height, &depth, &colourType, nullptr, nullptr, nullptr);
-  if (width != decoding.approved.width || height != decoding.approved.height || depth != decoding.approved.bitDepth ||
-      colourType != decoding.approved.colourType)
+  if (width != approved.width || height != approved.height || depth != approved.bitDepth || colourType != approved.colourType ||
+      (png_get_valid(png, info, PNG_INFO_tRNS) != 0 && !approved.transparent))
     fail(png, TPictureReason::Changed);
   // Pixels come out in the byte order of the window surfaces SDL draws on (blue, green, red,
   // then alpha or padding), and with an alpha channel only when the picture has transparency:
   // a texture of an opaque picture is then copied without blending or conversion.
-  const bool transparent = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
   png_set_expand(png);  // palette to RGB, gray below 8 bits to 8, tRNS to alpha
   png_set_scale_16(png);
   png_set_gray_to_rgb(png);
   png_set_bgr(png);
-  if (transparent) {
+  if (approved.transparent) {
     png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
   } else {
     png_set_filler(png, 0xff, PNG_FILLER_AFTER);
@@ -163,11 +189,6 @@ bool decode(png_structp png, png_infop info, SDL_Surface*& surface, const TDecod
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
 
-  decoding.width = width;
-  decoding.height = height;
-  surface = ::SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width), static_cast<int>(height), 32,
-                                             transparent ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
-  if (!surface) fail(png, TPictureReason::NoMemoryForPicture);
   const std::uint64_t total = std::uint64_t{height} * static_cast<unsigned>(passes);
   std::uint64_t done = 0;
   for (int pass = 0; pass < passes; ++pass) {
@@ -178,94 +199,39 @@ bool decode(png_structp png, png_infop info, SDL_Surface*& surface, const TDecod
       if (control.progress && (++done % 256 == 0 || done == total)) control.progress(done, total);
     }
   }
+  // The last row has read the image data to its end, checksums included: whatever fails from
+  // here on is past the pixels.
+  decoding.pixelsComplete = true;
   png_read_end(png, nullptr);
   return true;
 }
 
 }  // namespace
 
-void SurfaceDeleter::operator()(SDL_Surface* surface) const { ::SDL_FreeSurface(surface); }
-
-std::uint64_t TPngLayout::LeastPixelBytes() const {
-  int channels = 0;
-  switch (colourType) {
-    case 0: case 3: channels = 1; break;  // gray, palette
-    case 2: channels = 3; break;          // RGB
-    case 4: channels = 2; break;          // gray + alpha
-    case 6: channels = 4; break;          // RGBA
-    default: return 0;
-  }
-  if (bitDepth == 0 || bitDepth > 16) return 0;
-  const std::uint64_t rowBits = std::uint64_t{width} * static_cast<unsigned>(channels) * bitDepth;
-  return std::uint64_t{height} * ((rowBits + 7) / 8);
-}
-
-TPictureResult<TPngLayout> CheckPngChunks(TByteSource& bytes, const std::atomic<bool>* cancel) {
-  TPngLayout layout;
-  std::uint64_t at = sizeof PngSignature;
-  const std::uint64_t size = bytes.Size();
-  std::uint64_t chunks = 0, emptyDataChunks = 0, mostChunks = 0;
-  while (true) {
-    if (cancelled(cancel)) return because(TPictureReason::Cancelled);
-    const std::uint64_t left = size > at ? size - at : 0;
-    if (left == 0) return because(TPictureReason::EndsBeforeEnd);
-    if (left < 12) return because(TPictureReason::EndsInChunkHeader);
-    std::uint8_t header[8];
-    if (!bytes.Read(at, header)) return because(TPictureReason::Unreadable);
-    const std::uint32_t length = bigEndian(header);
-    const std::string name = chunkName(header + 4);
-    const std::uint64_t afterHeader = left - 8;  // data and checksum must fit here
-    if (length > LargestChunk || std::uint64_t{length} + 4 > afterHeader)
-      return TPictureFailure{.reason = TPictureReason::ChunkPastEnd, .detail = name, .count = length, .limit = afterHeader};
-    if (chunks == 0) {
-      if (name != "IHDR" || length != 13) return because(TPictureReason::NoHeaderFirst);
-      std::uint8_t ihdr[13];
-      if (!bytes.Read(at + 8, ihdr)) return because(TPictureReason::Unreadable);
-      layout.width = bigEndian(ihdr);
-      layout.height = bigEndian(ihdr + 4);
-      layout.bitDepth = ihdr[8];
-      layout.colourType = ihdr[9];
-      mostChunks = FreeChunks + ChunksPerRow * layout.height + size / FileBytesPerChunk;
-    }
-    if (++chunks > mostChunks)
-      return TPictureFailure{.reason = TPictureReason::TooManyChunks, .width = layout.width, .height = layout.height,
-                             .count = size, .limit = mostChunks};
-    if (name == "IDAT") {
-      layout.imageDataBytes += length;
-      if (length == 0 && ++emptyDataChunks > MostEmptyDataChunks)
-        return TPictureFailure{.reason = TPictureReason::TooManyEmptyChunks, .limit = MostEmptyDataChunks};
-    }
-    at += 12 + std::uint64_t{length};
-    if (name == "IEND") return layout;
-  }
-}
-
-TPictureResult<TOwnedSurface> DecodePng(TByteSource& bytes, const TPngLayout& approved, const TDecodeControl& control) {
+TPictureResult<TDecodedPicture> DecodePng(TByteSource& bytes, const TPngLayout& approved, const TDecodeControl& control) {
+  TOwnedSurface surface = newSurface(approved);
+  if (!surface)
+    return TPictureFailure{.reason = TPictureReason::NoMemoryForPicture, .width = approved.width, .height = approved.height};
+  if (cancelled(control.cancel)) return because(TPictureReason::Cancelled);
   Decoding decoding;
   decoding.bytes = &bytes;
   decoding.cancel = control.cancel;
-  decoding.approved = approved;
+  decoding.approved = &approved;
   png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &decoding, onError, onWarning, nullptr, allocate, release);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_read_struct(&png, nullptr, nullptr);
     return because(TPictureReason::NoMemoryForDecoder);
   }
-  png_set_read_fn(png, &decoding, readBytes);
-  png_set_user_limits(png, LargestSide, LargestSide);
-  png_set_chunk_malloc_max(png, LargestAncillaryChunk);
-  // Only what is drawn is read (see `skipped`); should libpng meet another chunk all the same, it
-  // skips it in pieces of a kilobyte (never inflated, never held), and keeps no more than a few.
-  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-  png_set_chunk_cache_max(png, 16);
-
-  SDL_Surface* surface = nullptr;
-  const bool ok = decode(png, info, surface, control);
+  const bool ok = decode(png, info, surface.get(), control);
   png_destroy_read_struct(&png, &info, nullptr);
-  TOwnedSurface owned(surface);
-  if (ok) return owned;
-  TPictureFailure failure{.reason = decoding.reason, .width = decoding.width, .height = decoding.height};
+  if (ok) return TDecodedPicture{std::move(surface), {}};
+  TPictureFailure failure{.reason = decoding.reason, .error = decoding.error, .width = approved.width, .height = approved.height};
   if (decoding.reason == TPictureReason::Damaged) failure.detail = decoding.message;
+  if (decoding.atDamagedEnd) failure = *approved.damagedEnd;
+  // Complete pixels followed by a damaged or cut end are drawn, as other viewers draw them.
+  if (decoding.pixelsComplete && decoding.reason == TPictureReason::Damaged)
+    return TDecodedPicture{std::move(surface), Describe(failure)};
   return failure;
 }
 

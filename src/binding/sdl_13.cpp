@@ -12,8 +12,10 @@
 #include "dirty_areas.h"
 #include "foreign_window_input_x11.h"
 #include "foreign_window_x11.h"
+#include "picture_texture.h"
 #include "render_units.h"
 #include "seam_hook.h"
+#include "surface_copy.h"
 
 namespace sdl {
 namespace {
@@ -21,15 +23,33 @@ namespace {
 using seam::Call;
 using seam::ShouldFail;
 
-// A texture the layer handed out an id for. SDL frees both textures with their renderer.
+// A texture the layer handed out an id for. SDL frees both textures with their renderer; a
+// picture kept as a surface (picture_texture.h) goes with the entry.
 struct TextureEntry {
   SDL_Texture* texture = nullptr;
   SDL_Renderer* owner = nullptr;
   TBlendCache scaled;
+  TOwnedSurface pixels;  // the texture's pixels, when the layer keeps them itself
 
   void Destroy() {
     scaled.Release();
-    ::SDL_DestroyTexture(texture);
+    if (texture) ::SDL_DestroyTexture(texture);
+  }
+
+  int Copy(SDL_Renderer* renderer, const SDL_Rect* src, const SDL_Rect* dst) {
+    if (pixels) {
+      if (DrawsSurfaces(renderer)) {
+        if (scaled.CopySurface(renderer, pixels.get(), src, dst)) return 0;
+        return DrawSurface(renderer, pixels.get(), src, dst);
+      }
+      // The program draws on a render target, or scaled: SDL draws the picture from now on, from
+      // a texture of its own.
+      texture = ::SDL_CreateTextureFromSurface(renderer, pixels.get());
+      if (!texture) return -1;
+      scaled.Release();
+      pixels.reset();
+    }
+    return scaled.Copy(renderer, texture, src, dst);
   }
 };
 
@@ -70,11 +90,11 @@ struct Layer {
     selected.Refresh();
   }
 
-  TSdlTextureID Register(SDL_Texture* texture, SDL_Renderer* owner) {
+  TSdlTextureID Register(SDL_Texture* texture, SDL_Renderer* owner, TOwnedSurface pixels = nullptr) {
     do {
       ++lastId;
     } while (lastId == 0 || textures.contains(lastId));
-    textures.emplace(lastId, TextureEntry{texture, owner});
+    textures.emplace(lastId, TextureEntry{texture, owner, {}, std::move(pixels)});
     return lastId;
   }
 
@@ -120,6 +140,19 @@ TSdlTextureID createTextureFromSurface(std::uint32_t format, SDL_Surface* surfac
     ::SDL_FreeSurface(converted);
   }
   return texture ? layer().Register(texture, renderer) : 0;
+}
+
+TSdlTextureID takeSurface(TOwnedSurface surface) {
+  if (ShouldFail(Call::CreateTextureFromSurface)) return 0;
+  if (!surface) {
+    ::SDL_SetError("Parameter 'surface' is invalid");
+    return 0;
+  }
+  SDL_Renderer* const renderer = currentRenderer();
+  if (!renderer) return 0;
+  TTakenPicture taken;
+  if (!TakePicture(renderer, std::move(surface), taken)) return 0;
+  return layer().Register(taken.texture, renderer, std::move(taken.pixels));
 }
 
 TSdlTextureID createTexture(std::uint32_t format, std::int32_t access, std::int32_t w, std::int32_t h) {
@@ -194,6 +227,12 @@ TSdlTexture TSdlTexture::Create(std::uint32_t format, std::int32_t access, std::
 
 TSdlTexture TSdlTexture::Create(std::uint32_t format, PSdlSurface surface) {
   const TSdlTextureID id = createTextureFromSurface(format, surface);
+  if (id == 0) throw EBadHandle(::SDL_GetError());
+  return TSdlTexture(id);
+}
+
+TSdlTexture TSdlTexture::Create(TOwnedSurface surface) {
+  const TSdlTextureID id = takeSurface(std::move(surface));
   if (id == 0) throw EBadHandle(::SDL_GetError());
   return TSdlTexture(id);
 }
@@ -383,7 +422,7 @@ int SDL_RenderCopy(const TSdlTexture& texture, PSdlRect src, PSdlRect dst) {
   SDL_Rect converted;
   const SDL_Rect* const area = inPixels(dst, converted);
   markDrawn(area);
-  return found->second.scaled.Copy(renderer, found->second.texture, asSdlRect(src), area);
+  return found->second.Copy(renderer, asSdlRect(src), area);
 }
 
 void SDL_RenderPresent() {

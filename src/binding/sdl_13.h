@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "owned_surface.h"
 #include "rect.h"
 
 struct SDL_Surface;
@@ -57,6 +58,12 @@ class TSdlTexture {
   // A texture holding the surface's pixels, on the current renderer. Raises EBadHandle with
   // SDL's error text when SDL refuses. Format 0 lets the renderer choose.
   static TSdlTexture Create(std::uint32_t format, PSdlSurface surface);
+  // A texture of the surface, on the current renderer, taking the surface over so that its pixels
+  // are held once: the software renderer keeps a picture as the loader makes it (LoadPicture)
+  // as the texture's own pixels, with no copy; other renderers upload it in bands, giving each
+  // band's memory back as soon as it is uploaded, and free it. Raises EBadHandle with SDL's
+  // error text when SDL refuses (the surface is freed then too).
+  static TSdlTexture Create(TOwnedSurface surface);
 
   // Destroys the SDL texture once and sets the handle to 0; does nothing on 0.
   void Free();

@@ -14,14 +14,14 @@
 namespace sdl {
 
 seam::TBetweenCheckAndDecode seam::detail::betweenCheckAndDecode = nullptr;
+seam::TFileSource seam::detail::fileSource = nullptr;
 void seam::SetBetweenCheckAndDecode(TBetweenCheckAndDecode hook) { detail::betweenCheckAndDecode = hook; }
+void seam::SetFileSource(TFileSource hook) { detail::fileSource = hook; }
 
 namespace {
 
 // Deflate makes at most about 1032 bytes of one.
 constexpr std::uint64_t LargestDeflateRatio = 1032;
-// libpng's limit for a side, which the decoder sets: a wider picture is too large, not damaged.
-constexpr std::uint64_t LargestSide = 0x1000000;
 
 // An open file descriptor, closed with the object.
 class OpenFile {
@@ -42,10 +42,10 @@ TPictureFailure about(TPictureReason reason, const char* file, int error = 0) {
   return {.reason = reason, .file = file, .error = error};
 }
 
-TPictureResult<TOwnedSurface> decode(TByteSource& bytes, const TPictureBudget& budget, const TDecodeControl& control,
-                                     const char* file);
+TPictureResult<TDecodedPicture> decode(TByteSource& bytes, const TPictureBudget& budget, const TDecodeControl& control,
+                                       const char* file);
 
-TPictureResult<TOwnedSurface> load(const char* file, const TPictureBudget& budget, const TDecodeControl& control) {
+TPictureResult<TDecodedPicture> load(const char* file, const TPictureBudget& budget, const TDecodeControl& control) {
   if (!file) return TPictureFailure{.reason = TPictureReason::NoFile};
   // What the path names is looked at before it is opened: opening a device can act on it
   // (a serial line's signals), opening a pipe releases a writer waiting on it.
@@ -66,37 +66,46 @@ TPictureResult<TOwnedSurface> load(const char* file, const TPictureBudget& budge
   const auto size = static_cast<std::uint64_t>(info.st_size);
   if (size == 0) return about(TPictureReason::Empty, file);
 
-  TFileSource bytes(opened.Fd(), size);
-  return decode(bytes, budget, control, file);
+  std::unique_ptr<TByteSource> bytes = std::make_unique<TFileSource>(opened.Fd(), size);
+  if (seam::detail::fileSource) bytes = seam::detail::fileSource(std::move(bytes));
+  auto decoded = decode(*bytes, budget, control, file);
+  // Reads name the file in their reason.
+  if (!decoded && decoded.Failure().reason == TPictureReason::CannotRead) decoded.Failure().file = file;
+  return decoded;
 }
 
-TPictureResult<TOwnedSurface> decode(TByteSource& bytes, const TPictureBudget& budget, const TDecodeControl& control,
-                                     const char* file) {
+TPictureResult<TDecodedPicture> decode(TByteSource& bytes, const TPictureBudget& budget, const TDecodeControl& control,
+                                       const char* file) {
   const std::uint64_t size = bytes.Size();
   std::uint8_t signature[sizeof PngSignature] = {};
-  if (size < sizeof signature || !bytes.Read(0, signature) || !std::equal(std::begin(signature), std::end(signature), PngSignature))
+  if (size < sizeof signature) return TPictureFailure{.reason = TPictureReason::NotPng};
+  if (const TRead read = bytes.Read(0, signature); !read) {
+    if (read.status == TRead::Failed) return TPictureFailure{.reason = TPictureReason::CannotRead, .error = read.error};
+    return TPictureFailure{.reason = TPictureReason::Changed};  // shorter than it was a moment ago
+  }
+  if (!std::equal(std::begin(signature), std::end(signature), PngSignature))
     return TPictureFailure{.reason = TPictureReason::NotPng};
   if (size > budget.MaxFileBytes())
     return TPictureFailure{.reason = TPictureReason::FileTooLarge, .count = size, .limit = budget.MaxFileBytes()};
   auto layout = CheckPngChunks(bytes, control.cancel);
   if (!layout) return layout.Failure();
   if (auto refused = budget.Check(layout->width, layout->height); !refused) return refused.Failure();
-  if (layout->imageDataBytes * LargestDeflateRatio < layout->LeastPixelBytes())
+  if (layout->tally.imageDataBytes * LargestDeflateRatio < layout->LeastPixelBytes())
     return TPictureFailure{.reason = TPictureReason::TooLittleData, .width = layout->width, .height = layout->height,
-                           .count = layout->imageDataBytes};
+                           .count = layout->tally.imageDataBytes};
   if (file && seam::detail::betweenCheckAndDecode) seam::detail::betweenCheckAndDecode(file);
-  bytes.Forget();  // the decode reads the file as it is now, and compares its header with this layout
+  bytes.Forget();  // the decode reads the file as it is now, and compares what it meets with this layout
   return DecodePng(bytes, *layout, control);
 }
 
-TLoadedPicture loaded(TPictureResult<TOwnedSurface> result) {
-  if (!result) return {nullptr, Describe(result.Failure())};
-  return {std::move(*result), {}};
+TLoadedPicture loaded(TPictureResult<TDecodedPicture> result) {
+  if (!result) return {nullptr, Describe(result.Failure()), {}};
+  return {std::move(result->surface), {}, std::move(result->damagedEnd)};
 }
 
 TLoadedPicture outOfMemory() {
   try {
-    return {nullptr, Describe({.reason = TPictureReason::NoMemoryForLoading})};
+    return {nullptr, Describe({.reason = TPictureReason::NoMemoryForLoading}), {}};
   } catch (const std::bad_alloc&) {
     return {};
   }
@@ -117,8 +126,9 @@ std::uint64_t TPictureBudget::MaxFileBytes() const {
 }
 
 TPictureResult<> TPictureBudget::Check(std::uint64_t width, std::uint64_t height) const {
-  const std::uint64_t widest = maxWidth ? std::min<std::uint64_t>(maxWidth, LargestSide) : LargestSide;
-  const std::uint64_t tallest = maxHeight ? std::min<std::uint64_t>(maxHeight, LargestSide) : LargestSide;
+  // A side past the decoder's own limit is too large, not damaged.
+  const std::uint64_t widest = maxWidth ? std::min<std::uint64_t>(maxWidth, PngLargestSide) : PngLargestSide;
+  const std::uint64_t tallest = maxHeight ? std::min<std::uint64_t>(maxHeight, PngLargestSide) : PngLargestSide;
   if (width > widest || height > tallest)
     return TPictureFailure{.reason = TPictureReason::TooLarge, .width = width, .height = height, .limit = widest, .limitHeight = tallest};
   if (width * height > maxPixels)
@@ -164,8 +174,9 @@ void SDL_FreeSurface(PSdlSurface surface) { ::SDL_FreeSurface(surface); }
 std::optional<std::string> FindPngDamage(std::span<const std::uint8_t> bytes) {
   TMemorySource source(bytes);
   const auto layout = CheckPngChunks(source);
-  if (layout) return std::nullopt;
-  return Describe(layout.Failure());
+  if (!layout) return Describe(layout.Failure());
+  if (layout->damagedEnd) return Describe(*layout->damagedEnd);
+  return std::nullopt;
 }
 
 }  // namespace sdl

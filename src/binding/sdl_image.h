@@ -33,15 +33,17 @@ struct TPictureBudget {
 struct TLoadedPicture {
   TOwnedSurface surface;  // none on failure
   std::string error;      // why, when there is no surface
+  std::string damagedEnd;  // why the file's end is damaged, when its complete pixels were loaded all the same
 };
 
 // Loads the PNG file at the UTF-8 path into a new surface. Only regular files are read (anything
 // else is refused before it is opened), and only as far as needed: the chunk layout is checked
 // first (every chunk inside the file, up to IEND, and no more chunks than a real file has), then
 // the size the header declares against the budget and against what the compressed data can
-// hold, and only then are pixels allocated and decoded, from the header that was checked. Other
-// formats are refused, since their decoders allocate whatever their headers ask for. Safe to
-// call from any thread; `control.cancel` stops it within a read.
+// hold, and only then are pixels allocated (not zero-filled) and decoded, from the header that was
+// checked. Other formats are refused, since their decoders allocate whatever their headers ask
+// for. A read that fails gives the system's reason; a file that changes on the way is refused as
+// such. Safe to call from any thread; `control.cancel` stops it within a read or a row.
 TLoadedPicture LoadPicture(const char* file, const TPictureBudget& budget = {}, const TDecodeControl& control = {});
 
 // The same for a PNG file held in memory.
@@ -55,7 +57,8 @@ const char* IMG_GetError();
 void SDL_FreeSurface(PSdlSurface surface);
 
 // Why these bytes, which start with the PNG signature, are not a whole PNG file; none when
-// every chunk lies inside them, the first is IHDR and the last is IEND.
+// every chunk lies inside them, the first is IHDR and the last is IEND. (A damaged end after the
+// image data is named here, though the loader draws such a file when its pixels are complete.)
 std::optional<std::string> FindPngDamage(std::span<const std::uint8_t> bytes);
 
 }  // namespace sdl

@@ -369,6 +369,14 @@ std::int32_t TSdlFrame::AddTexture(sdl::PSdlSurface surface, sdl::TSdlTexture& t
   return FTextureList.Add(created);
 }
 
+std::int32_t TSdlFrame::AddTexture(sdl::TOwnedSurface surface, sdl::TSdlTexture& texture) {
+  if (!surface) return -1;
+  if (sdl::SDL_SelectRenderer(FWindowID) != 0) throw sdl::EBadHandle(sdl::SDL_GetError());
+  const sdl::TSdlTexture created = sdl::TSdlTexture::Create(std::move(surface));
+  texture = created;
+  return FTextureList.Add(created);
+}
+
 void TSdlFrame::DrawTexture(sdl::TSdlTexture texture, sdl::PSdlRect src, sdl::PSdlRect dst) {
   if (!FRenderer) throw sdl::EBadHandle("No renderer available.");
   HandOverSize();

@@ -64,6 +64,10 @@ class TSdlFrame : public tk::TCustomControl {
   // Makes a texture of the surface on the frame's renderer and appends it to Textures.
   // Returns its index, or -1 (and assigns nothing) when there is no surface.
   std::int32_t AddTexture(sdl::PSdlSurface surface, sdl::TSdlTexture& texture);
+  // The same, taking the surface over (it is freed when SDL refuses too), so that a large picture
+  // is held once: on the software renderer a picture from sdl::LoadPicture becomes the texture
+  // without a copy of its pixels; other renderers upload it in bands and free it.
+  std::int32_t AddTexture(sdl::TOwnedSurface surface, sdl::TSdlTexture& texture);
   // Copies the texture; src and dst are (x, y, width, height), none meaning the whole texture
   // and the whole target. Needs a renderer created earlier. No present.
   void DrawTexture(sdl::TSdlTexture texture, sdl::PSdlRect src = nullptr, sdl::PSdlRect dst = nullptr);

@@ -24,6 +24,19 @@ inline std::string Chunk(const std::string& type, const std::string& data) {
   return Be32(static_cast<std::uint32_t>(data.size())) + type + data + Be32(Crc(type + data));
 }
 
+// Writes a chunk of `prefix`, then `zeros` zero bytes left as a hole in the file.
+inline void SparseChunk(std::ofstream& out, const std::string& type, const std::string& prefix, std::uint64_t zeros) {
+  out << Be32(static_cast<std::uint32_t>(prefix.size() + zeros)) << type << prefix;
+  std::uint32_t crc = Crc(type + prefix);
+  const std::vector<Bytef> block(1 << 20, 0);
+  const auto blockCrc = static_cast<std::uint32_t>(crc32(0, block.data(), static_cast<uInt>(block.size())));
+  std::uint64_t left = zeros;
+  for (; left >= block.size(); left -= block.size()) crc = static_cast<std::uint32_t>(crc32_combine(crc, blockCrc, static_cast<z_off_t>(block.size())));
+  crc = static_cast<std::uint32_t>(crc32(crc, block.data(), static_cast<uInt>(left)));
+  out.seekp(static_cast<std::streamoff>(zeros), std::ios::cur);
+  out << Be32(crc);
+}
+
 // Writes the picture with `middle` between its header and its image data.
 class PictureFile {
  public:
@@ -33,15 +46,7 @@ class PictureFile {
   std::ofstream& Out() { return FOut; }
   // A chunk of `prefix`, then `zeros` zero bytes left as a hole in the file.
   void SparseChunk(const std::string& type, const std::string& prefix, std::uint64_t zeros) {
-    FOut << Be32(static_cast<std::uint32_t>(prefix.size() + zeros)) << type << prefix;
-    std::uint32_t crc = Crc(type + prefix);
-    const std::vector<Bytef> block(1 << 20, 0);
-    const auto blockCrc = static_cast<std::uint32_t>(crc32(0, block.data(), static_cast<uInt>(block.size())));
-    std::uint64_t left = zeros;
-    for (; left >= block.size(); left -= block.size()) crc = static_cast<std::uint32_t>(crc32_combine(crc, blockCrc, static_cast<z_off_t>(block.size())));
-    crc = static_cast<std::uint32_t>(crc32(crc, block.data(), static_cast<uInt>(left)));
-    FOut.seekp(static_cast<std::streamoff>(zeros), std::ios::cur);
-    FOut << Be32(crc);
+    hostile::SparseChunk(FOut, type, prefix, zeros);
   }
   std::string Finish() {
     std::string row{0, 0};  // filter byte, black pixel

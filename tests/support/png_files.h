@@ -1,6 +1,6 @@
 #pragma once
 // PNG files of any declared size, written by the tests without holding the picture: one colour
-// throughout, or a header that declares more rows than the data holds.
+// throughout, or a header that declares more rows than the data holds; and animations.
 #include <zlib.h>
 
 #include <cstdint>
@@ -83,6 +83,48 @@ inline std::string WritePng(const std::string& path, const PngSpec& picture) {
   deflateEnd(&z);
   chunk("IDAT", compressed);
   chunk("IEND", "");
+  return path;
+}
+
+// An animated PNG of `frames` frames of `width` x `height` in truecolour, as animation writers
+// make them: acTL, then the first frame's fcTL and its pixels in IDAT (the default picture, in
+// `first`), then an fcTL and an fdAT for each further frame (in `others`).
+inline std::string WriteAnimatedPng(const std::string& path, int frames, std::uint32_t width, std::uint32_t height,
+                                    std::uint32_t first, std::uint32_t others) {
+  const auto be32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  const auto chunk = [&](const std::string& type, const std::string& data) {
+    const std::string body = type + data;
+    return be32(static_cast<std::uint32_t>(data.size())) + body +
+           be32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+  };
+  const auto pixels = [&](std::uint32_t rgb) {
+    std::string rows;
+    for (std::uint32_t y = 0; y < height; ++y) {
+      rows += '\0';  // no filter
+      for (std::uint32_t x = 0; x < width; ++x)
+        rows += std::string{static_cast<char>(rgb >> 16), static_cast<char>(rgb >> 8), static_cast<char>(rgb)};
+    }
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    std::string packed(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()), 9);
+    packed.resize(size);
+    return packed;
+  };
+  std::uint32_t sequence = 0;
+  const auto frameControl = [&] {  // the whole area, 1/10 s, no disposal, no blending
+    return chunk("fcTL", be32(sequence++) + be32(width) + be32(height) + be32(0) + be32(0) + std::string{0, 1, 0, 10, 0, 0});
+  };
+  std::ofstream out(path, std::ios::binary);
+  out << "\x89PNG\r\n\x1a\n" << chunk("IHDR", be32(width) + be32(height) + std::string{8, 2, 0, 0, 0})
+      << chunk("acTL", be32(static_cast<std::uint32_t>(frames)) + be32(0)) << frameControl() << chunk("IDAT", pixels(first));
+  const std::string other = pixels(others);
+  for (int frame = 1; frame < frames; ++frame) {
+    out << frameControl();
+    out << chunk("fdAT", be32(sequence++) + other);
+  }
+  out << chunk("IEND", "");
   return path;
 }
 

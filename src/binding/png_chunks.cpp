@@ -1,0 +1,143 @@
+#include "png_chunks.h"
+
+#include <cstring>
+#include <string>
+
+namespace sdl {
+namespace {
+
+constexpr std::uint32_t LargestChunk = 0x7fffffff;  // chunk lengths are at most 2^31 - 1
+
+// The work a file may ask for, in chunks. Each chunk the decoder is shown costs it about what a
+// row of pixels does, however little it holds, so a file may have 4096 chunks, two for each row of
+// its picture and one for each 4 KiB of the file. Real files never come near: writers put 8 KiB or
+// more in each IDAT chunk but the last, or one per row when they flush each row (interlaced
+// passes have fewer than two rows per picture row), and a few dozen other chunks. An empty IDAT
+// chunk carries nothing at all; writers make at most one.
+constexpr std::uint64_t FreeChunks = 4096;
+constexpr std::uint64_t ChunksPerRow = 2;
+constexpr std::uint64_t FileBytesPerChunk = 4096;
+constexpr std::uint64_t MostEmptyDataChunks = 1024;
+// An animation's chunks (acTL, fcTL, fdAT) are passed over like text, each for the price of reading
+// its 8-byte header, so they do not count against the chunks above, which are meant for pixel
+// data: a long animation has two or more per frame. They are bounded by the file's size instead.
+// Each frame takes an fcTL of 38 bytes and at least one fdAT of 16 bytes and its compressed data
+// (10 bytes or more), so a real animation has at most one such chunk for every 32 bytes of file.
+// A file of nothing but them is then read at most once chunk header every 32 bytes, by the check
+// and again by the decoder: less work than reading the file.
+constexpr std::uint64_t FileBytesPerAnimationChunk = 32;
+
+std::uint32_t bigEndian(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+std::string chunkName(const std::uint8_t* p) {
+  std::string name;
+  for (int i = 0; i < 4; ++i) name += (p[i] >= 0x20 && p[i] < 0x7f) ? static_cast<char>(p[i]) : '?';
+  return name;
+}
+
+bool named(const std::uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
+
+bool cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
+
+TPictureFailure because(TPictureReason reason) { return {.reason = reason}; }
+
+// A read that failed while the chunks were walked: the system's reason, or a file that has
+// become shorter since its size was taken.
+TPictureFailure unread(const TRead& read) {
+  if (read.status == TRead::Failed) return {.reason = TPictureReason::CannotRead, .error = read.error};
+  return because(TPictureReason::Changed);
+}
+
+}  // namespace
+
+void TChunkTally::Count(const std::uint8_t* type, std::uint32_t length) {
+  if (named(type, "acTL") || named(type, "fcTL") || named(type, "fdAT")) {
+    ++animationChunks;
+    return;
+  }
+  ++chunks;
+  if (named(type, "IDAT")) {
+    imageDataBytes += length;
+    if (length == 0) ++emptyDataChunks;
+  }
+}
+
+bool TChunkTally::Within(const TChunkTally& most) const {
+  return chunks <= most.chunks && emptyDataChunks <= most.emptyDataChunks && animationChunks <= most.animationChunks &&
+         imageDataBytes <= most.imageDataBytes;
+}
+
+std::uint64_t TPngLayout::LeastPixelBytes() const {
+  int channels = 0;
+  switch (colourType) {
+    case 0: case 3: channels = 1; break;  // gray, palette
+    case 2: channels = 3; break;          // RGB
+    case 4: channels = 2; break;          // gray + alpha
+    case 6: channels = 4; break;          // RGBA
+    default: return 0;
+  }
+  if (bitDepth == 0 || bitDepth > 16) return 0;
+  const std::uint64_t rowBits = std::uint64_t{width} * static_cast<unsigned>(channels) * bitDepth;
+  return std::uint64_t{height} * ((rowBits + 7) / 8);
+}
+
+TPictureResult<TPngLayout> CheckPngChunks(TByteSource& bytes, const std::atomic<bool>* cancel) {
+  TPngLayout layout;
+  std::uint64_t at = sizeof PngSignature;
+  const std::uint64_t size = bytes.Size();
+  std::uint64_t mostChunks = 0;
+  const std::uint64_t mostAnimationChunks = FreeChunks + size / FileBytesPerAnimationChunk;
+  bool imageData = false;  // a whole IDAT chunk lies behind
+  // A damaged end after image data is noted, not refused: the decoder finds out whether the
+  // pixels were complete before it.
+  const auto endsHere = [&](TPictureFailure damage) -> TPictureResult<TPngLayout> {
+    if (!imageData) return damage;
+    layout.end = at;
+    layout.damagedEnd = std::move(damage);
+    return layout;
+  };
+  while (true) {
+    if (cancelled(cancel)) return because(TPictureReason::Cancelled);
+    const std::uint64_t left = size > at ? size - at : 0;
+    if (left == 0) return endsHere(because(TPictureReason::EndsBeforeEnd));
+    if (left < 12) return endsHere(because(TPictureReason::EndsInChunkHeader));
+    std::uint8_t header[8];
+    if (const TRead read = bytes.Read(at, header); !read) return unread(read);
+    const std::uint32_t length = bigEndian(header);
+    const std::uint8_t* const type = header + 4;
+    const std::uint64_t afterHeader = left - 8;  // data and checksum must fit here
+    if (length > LargestChunk || std::uint64_t{length} + 4 > afterHeader)
+      return endsHere({.reason = TPictureReason::ChunkPastEnd, .detail = chunkName(type), .count = length, .limit = afterHeader});
+    if (layout.tally.chunks == 0) {
+      if (!named(type, "IHDR") || length != 13) return because(TPictureReason::NoHeaderFirst);
+      std::uint8_t ihdr[13];
+      if (const TRead read = bytes.Read(at + 8, ihdr); !read) return unread(read);
+      layout.width = bigEndian(ihdr);
+      layout.height = bigEndian(ihdr + 4);
+      layout.bitDepth = ihdr[8];
+      layout.colourType = ihdr[9];
+      layout.transparent = (layout.colourType & 4) != 0;
+      mostChunks = FreeChunks + ChunksPerRow * layout.height + size / FileBytesPerChunk;
+    }
+    layout.tally.Count(type, length);
+    if (layout.tally.chunks > mostChunks)
+      return TPictureFailure{.reason = TPictureReason::TooManyChunks, .width = layout.width, .height = layout.height,
+                             .count = size, .limit = mostChunks};
+    if (layout.tally.emptyDataChunks > MostEmptyDataChunks)
+      return TPictureFailure{.reason = TPictureReason::TooManyEmptyChunks, .limit = MostEmptyDataChunks};
+    if (layout.tally.animationChunks > mostAnimationChunks)
+      return TPictureFailure{.reason = TPictureReason::TooManyAnimationChunks, .count = size, .limit = mostAnimationChunks};
+    // The decoder takes a transparent colour only from before the image data.
+    if (named(type, "tRNS") && !imageData) layout.transparent = true;
+    if (named(type, "IDAT")) imageData = true;
+    at += 12 + std::uint64_t{length};
+    if (named(type, "IEND")) {
+      layout.end = at;
+      return layout;
+    }
+  }
+}
+
+}  // namespace sdl

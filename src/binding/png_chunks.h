@@ -1,0 +1,51 @@
+#pragma once
+// The chunk layout of a PNG file, checked by reading chunk headers only: every chunk inside the
+// file, IHDR first, and no more chunks than a real file of its picture and size is ever written
+// in. The decoder counts the chunks it is shown the same way and may not meet more.
+#include <atomic>
+#include <cstdint>
+#include <optional>
+
+#include "byte_source.h"
+#include "picture_failure.h"
+
+namespace sdl {
+
+inline constexpr std::uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+// Chunks counted by what they cost.
+struct TChunkTally {
+  std::uint64_t chunks = 0;           // every chunk but the animation chunks
+  std::uint64_t emptyDataChunks = 0;  // IDAT chunks that hold nothing
+  std::uint64_t animationChunks = 0;  // acTL, fcTL, fdAT: passed over unread, like text
+  std::uint64_t imageDataBytes = 0;   // all IDAT chunks together
+
+  void Count(const std::uint8_t* type, std::uint32_t length);
+  // Whether no figure is above `most`'s.
+  bool Within(const TChunkTally& most) const;
+};
+
+// What the chunk check learns of a PNG file.
+struct TPngLayout {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::uint8_t bitDepth = 0;
+  std::uint8_t colourType = 0;
+  bool transparent = false;  // an alpha channel, or a tRNS chunk before the image data
+  TChunkTally tally;
+  // Where the chunks checked end: after IEND, or where a damaged end begins.
+  std::uint64_t end = 0;
+  // What is wrong with the file after its image data (cut off, no IEND, a chunk running past the
+  // end): the picture is drawn when its pixels turn out complete, as other viewers draw it.
+  std::optional<TPictureFailure> damagedEnd;
+
+  // The fewest bytes the decompressed image data can have (0 for an invalid colour type or
+  // depth, which the decoder reports itself).
+  std::uint64_t LeastPixelBytes() const;
+};
+
+// The layout of the bytes, which start with the PNG signature, or why they are not a PNG file the
+// decoder may be given. Stops when `cancel` is set.
+TPictureResult<TPngLayout> CheckPngChunks(TByteSource& bytes, const std::atomic<bool>* cancel = nullptr);
+
+}  // namespace sdl

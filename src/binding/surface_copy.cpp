@@ -1,0 +1,74 @@
+#include "surface_copy.h"
+
+#include "owned_surface.h"
+
+namespace sdl {
+
+bool DrawsSurfaces(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  float sx = 0, sy = 0;
+  int logicalW = 0, logicalH = 0;
+  ::SDL_RenderGetScale(renderer, &sx, &sy);
+  ::SDL_RenderGetLogicalSize(renderer, &logicalW, &logicalH);
+  return ::SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+         !::SDL_GetRenderTarget(renderer) && ::SDL_RenderGetWindow(renderer) && sx == 1.0f && sy == 1.0f && logicalW == 0 &&
+         logicalH == 0;
+}
+
+// The steps of SDL_RenderCopy and of the software renderer's copy command (SDL_render.c,
+// SDL_render_sw.c), in their order.
+int DrawSurface(SDL_Renderer* renderer, SDL_Surface* picture, const SDL_Rect* src, const SDL_Rect* dst) {
+  SDL_Rect from{0, 0, picture->w, picture->h};
+  if (src && !::SDL_IntersectRect(src, &from, &from)) return 0;
+  SDL_Rect viewport{};
+  ::SDL_RenderGetViewport(renderer, &viewport);
+  SDL_Rect to{0, 0, viewport.w, viewport.h};
+  if (dst) {
+    if (!::SDL_HasIntersection(dst, &to)) return 0;
+    to = *dst;
+  }
+  // What was drawn before must be on the window before this lands on it.
+  if (::SDL_RenderFlush(renderer) != 0) return -1;
+  SDL_Surface* const window = ::SDL_GetWindowSurface(::SDL_RenderGetWindow(renderer));
+  if (!window) return -1;
+  // The software renderer clips to the viewport, narrowed by the clip rectangle.
+  SDL_Rect clip = viewport;
+  if (::SDL_RenderIsClipEnabled(renderer)) {
+    SDL_Rect inner{};
+    ::SDL_RenderGetClipRect(renderer, &inner);
+    inner.x += viewport.x;
+    inner.y += viewport.y;
+    ::SDL_IntersectRect(&viewport, &inner, &clip);
+  }
+  SDL_Rect previousClip{};
+  ::SDL_GetClipRect(window, &previousClip);
+  ::SDL_SetClipRect(window, &clip);
+  to.x += viewport.x;
+  to.y += viewport.y;
+  int result = 0;
+  if (from.w == to.w && from.h == to.h) {
+    result = ::SDL_BlitSurface(picture, &from, window, &to);
+  } else if (to.x < 0 || to.y < 0 || to.x + to.w > window->w || to.y + to.h > window->h) {
+    // Scaled past the window's edges: scaled whole into a copy first, then clipped, so that the
+    // proportions do not change at the edge.
+    const TOwnedSurface scaled(::SDL_CreateRGBSurfaceWithFormat(0, to.w, to.h, 0, picture->format->format));
+    if (!scaled) {
+      result = -1;
+    } else {
+      SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+      ::SDL_GetSurfaceBlendMode(picture, &blend);
+      ::SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+      SDL_Rect whole{0, 0, to.w, to.h};
+      ::SDL_BlitScaled(picture, &from, scaled.get(), &whole);
+      ::SDL_SetSurfaceBlendMode(picture, blend);
+      ::SDL_SetSurfaceBlendMode(scaled.get(), blend);
+      result = ::SDL_BlitSurface(scaled.get(), nullptr, window, &to);
+    }
+  } else {
+    result = ::SDL_BlitScaled(picture, &from, window, &to);
+  }
+  ::SDL_SetClipRect(window, &previousClip);
+  return result;
+}
+
+}  // namespace sdl
