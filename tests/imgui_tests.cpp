@@ -245,4 +245,39 @@ TEST_P(ImGuiExample, AfterTheFormGrewTheFrameShowsImGuiAtItsNewSizeAndTakesClick
   EXPECT_TRUE(WaitForState([](const State& s) { return s.clicks == 1; })) << "clicks: " << state.clicks;
 }
 
+// At pixel ratio 2 SDL gives ImGui the frame's pixels. Scaled to the ratio (--scale-to-ratio: the
+// font made at twice the size, the style's sizes doubled), the panel has the size in the frame's
+// units that it has at ratio 1: every widget twice as large in pixels, and drawn where reported.
+// Each run sets its own ratio.
+class ScaledImGuiExample : public ::testing::TestWithParam<Backend> {};
+
+INSTANTIATE_TEST_SUITE_P(Backends, ScaledImGuiExample, ::testing::Values(Backend::SdlRenderer, Backend::OpenGL3), NameOf);
+
+TEST_P(ScaledImGuiExample, AtRatio2EachWidgetIsTwiceAsLargeInPixelsAsAtRatio1) {
+  const QStringList arguments = ArgumentsFor(GetParam(), {QStringLiteral("--scale-to-ratio")});
+  ExampleProgram atRatio1;
+  ASSERT_TRUE(atRatio1.Start(arguments, QStringLiteral("1")));
+  const xprobe::Geometry frame1 = atRatio1.display.GeometryOf(atRatio1.frameWindow);
+  const std::map<std::string, Rect> rects1 = atRatio1.rects;
+  atRatio1.Stop();
+
+  ExampleProgram atRatio2;
+  ASSERT_TRUE(atRatio2.Start(arguments, QStringLiteral("2")));
+  const xprobe::Geometry frame2 = atRatio2.display.GeometryOf(atRatio2.frameWindow);
+  EXPECT_EQ(frame2.width, 2 * frame1.width);
+  EXPECT_EQ(frame2.height, 2 * frame1.height);
+  // ImGui places items at fractions of a pixel, which the report truncates.
+  for (const auto& [name, r1] : rects1) {
+    const Rect r2 = atRatio2.rects.at(name);
+    EXPECT_NEAR(r2.x0, 2 * r1.x0, 1) << name;
+    EXPECT_NEAR(r2.y0, 2 * r1.y0, 1) << name;
+    EXPECT_NEAR(r2.x1, 2 * r1.x1, 1) << name;
+    EXPECT_NEAR(r2.y1, 2 * r1.y1, 1) << name;
+  }
+  atRatio2.PointBesideTheFrame();
+  EXPECT_TRUE(atRatio2.ReadUntil([&] { return atRatio2.ButtonShowsWhereReported(); }))
+      << "the button does not show where ImGui put it";
+  atRatio2.Stop();
+}
+
 }  // namespace

@@ -4,12 +4,21 @@
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 
-ImGuiHost::ImGuiHost() {
+ImGuiHost::ImGuiHost(float scale) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   // No imgui.ini: the panel starts the same way every time.
   ImGui::GetIO().IniFilename = nullptr;
   ImGui::StyleColorsDark();
+  // The font is made at the scaled size, which keeps its glyphs sharp (io.FontGlobalScale would
+  // stretch the 13-pixel ones), with the settings AddFontDefault() uses when given none; every size
+  // of the style is scaled with it.
+  ImFontConfig font;
+  font.SizePixels = 13.0f * scale;
+  font.OversampleH = font.OversampleV = 1;
+  font.PixelSnapH = true;
+  ImGui::GetIO().Fonts->AddFontDefault(&font);
+  ImGui::GetStyle().ScaleAllSizes(scale);
 }
 
 ImGuiHost::~ImGuiHost() { ImGui::DestroyContext(); }

@@ -20,7 +20,8 @@ class ImGuiHost {
   static constexpr unsigned char Background[3] = {30, 40, 55};
 
  protected:
-  ImGuiHost();
+  // `scale` multiplies ImGui's font size and every size of its style (1: ImGui's own sizes, in pixels).
+  explicit ImGuiHost(float scale);
 
  private:
   // The renderer backend's part of a new frame.

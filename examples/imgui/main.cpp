@@ -5,6 +5,8 @@
 //   --opengl3        ImGui draws with its OpenGL 3 backend on an OpenGL context of the program's
 //                    own (the frame of type OpenGL); without it, with the frame's SDL renderer
 //                    (the frame of type software)
+//   --scale-to-ratio ImGui's font and sizes are scaled by the frame's pixel ratio, so that the
+//                    panel has its usual size beside the Qt widgets on a HiDPI screen
 //   --report         the program writes its state to stdout, for tests that drive it through the
 //                    X server: "window <X id of the frame>" once shown, "rect <name> <x0> <y0> <x1>
 //                    <y1>" for each ImGui item after the first ImGui frame (in the frame's pixels),
@@ -35,6 +37,7 @@ namespace {
 
 struct Options {
   bool openGL3 = false;
+  bool scaleToRatio = false;
   bool report = false;
 };
 
@@ -44,10 +47,12 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--opengl3") == 0) {
       options.openGL3 = true;
+    } else if (std::strcmp(argv[i], "--scale-to-ratio") == 0) {
+      options.scaleToRatio = true;
     } else if (std::strcmp(argv[i], "--report") == 0) {
       options.report = true;
     } else {
-      std::fprintf(stderr, "imgui_example: unknown option %s (options: --opengl3 --report)\n", argv[i]);
+      std::fprintf(stderr, "imgui_example: unknown option %s (options: --opengl3 --scale-to-ratio --report)\n", argv[i]);
       return std::nullopt;
     }
   }
@@ -65,12 +70,18 @@ void Report(const std::vector<ItemRect>& rects) {
   std::fflush(stdout);
 }
 
+// SDL measures the frame's window in pixels, and ImGui lays out in SDL's units: scaled by the
+// frame's pixel ratio, ImGui's usual sizes come out in the frame's units, as the Qt widgets' do.
+float ImGuiScale(const TSdlFrame& frame, const Options& options) {
+  return static_cast<float>(options.scaleToRatio ? frame.devicePixelRatioF() : 1.0);
+}
+
 // ImGui on the frame's window, once the frame has made its renderer: the SDL renderer backend
 // draws with that renderer, the OpenGL 3 backend with a context of its own on the same window.
-std::unique_ptr<ImGuiHost> HostOn(TSdlFrame& frame, bool openGL3) {
+std::unique_ptr<ImGuiHost> HostOn(TSdlFrame& frame, bool openGL3, float scale) {
   SDL_Window* const window = SDL_GetWindowFromID(frame.SdlWindow());
-  if (openGL3) return std::make_unique<ImGuiOnOpenGL3>(window);
-  return std::make_unique<ImGuiOnSdlRenderer>(window, SDL_GetRenderer(window));
+  if (openGL3) return std::make_unique<ImGuiOnOpenGL3>(window, scale);
+  return std::make_unique<ImGuiOnSdlRenderer>(window, SDL_GetRenderer(window), scale);
 }
 
 }  // namespace
@@ -97,15 +108,18 @@ int main(int argc, char** argv) {
   side->addWidget(reset);
   side->addStretch();
 
-  Panel panel;
+  std::optional<Panel> panel;  // made with ImGui, at its scale
   std::unique_ptr<ImGuiHost> imgui;  // made once the frame has its renderer
   std::optional<PanelState> shown;
-  QObject::connect(reset, &QPushButton::clicked, [&] { panel.ResetClicks(); });
+  QObject::connect(reset, &QPushButton::clicked, [&] {
+    if (panel) panel->ResetClicks();
+  });
   frame->OnTimer = [&](tk::TObject*) {
     if (!imgui) {
       if (!frame->Available()) return;
+      const float scale = ImGuiScale(*frame, *options);
       try {
-        imgui = HostOn(*frame, options->openGL3);
+        imgui = HostOn(*frame, options->openGL3, scale);
       } catch (const std::exception& error) {
         std::fprintf(stderr, "imgui_example: %s\n", error.what());
         frame->SetActive(false);
@@ -113,12 +127,13 @@ int main(int argc, char** argv) {
         return;
       }
       // The first tick lays the panel out; its state is reported from the next one on.
-      imgui->RunFrame([&] { panel.Draw(); });
-      if (options->report) Report(panel.Rects());
+      panel.emplace(scale);
+      imgui->RunFrame([&] { panel->Draw(); });
+      if (options->report) Report(panel->Rects());
       return;
     }
-    imgui->RunFrame([&] { panel.Draw(); });
-    const PanelState state = panel.State();
+    imgui->RunFrame([&] { panel->Draw(); });
+    const PanelState state = panel->State();
     if (state == shown) return;
     shown = state;
     clicks->setText(QStringLiteral("Clicks: %1").arg(state.clicks));

@@ -25,7 +25,8 @@ SDL_GLContext CreateContext(SDL_Window* window) {
 
 }  // namespace
 
-ImGuiOnOpenGL3::ImGuiOnOpenGL3(SDL_Window* window) : FWindow(window), FContext(CreateContext(window)) {
+ImGuiOnOpenGL3::ImGuiOnOpenGL3(SDL_Window* window, float scale)
+    : ImGuiHost(scale), FWindow(window), FContext(CreateContext(window)) {
   SDL_GL_MakeCurrent(FWindow, FContext);
   ImGui_ImplSDL2_InitForOpenGL(FWindow, FContext);
   // The backend loads the OpenGL functions it uses itself (its own loader opens libGL.so.1).

@@ -9,7 +9,7 @@
 class ImGuiOnOpenGL3 final : public ImGuiHost {
  public:
   // Throws std::runtime_error with SDL's or ImGui's reason when no context can be made.
-  explicit ImGuiOnOpenGL3(SDL_Window* window);
+  ImGuiOnOpenGL3(SDL_Window* window, float scale);
   ~ImGuiOnOpenGL3() override;
 
  private:

@@ -5,7 +5,8 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 
-ImGuiOnSdlRenderer::ImGuiOnSdlRenderer(SDL_Window* window, SDL_Renderer* renderer) : FRenderer(renderer) {
+ImGuiOnSdlRenderer::ImGuiOnSdlRenderer(SDL_Window* window, SDL_Renderer* renderer, float scale)
+    : ImGuiHost(scale), FRenderer(renderer) {
   ImGui_ImplSDL2_InitForSDLRenderer(window);
   ImGui_ImplSDLRenderer_Init(renderer);
 }

@@ -8,7 +8,7 @@ struct SDL_Renderer;
 
 class ImGuiOnSdlRenderer final : public ImGuiHost {
  public:
-  ImGuiOnSdlRenderer(SDL_Window* window, SDL_Renderer* renderer);
+  ImGuiOnSdlRenderer(SDL_Window* window, SDL_Renderer* renderer, float scale);
   ~ImGuiOnSdlRenderer() override;
 
  private:
