@@ -33,7 +33,7 @@ ImGuiOnOpenGL3::ImGuiOnOpenGL3(SDL_Window* window, float scale)
   if (!ImGui_ImplOpenGL3_Init(nullptr)) {  // its default shading language, GLSL 1.30
     ImGui_ImplSDL2_Shutdown();
     SDL_GL_DeleteContext(FContext);
-    throw std::runtime_error("ImGui's OpenGL 3 backend did not start: it needs OpenGL 3.0 or later");
+    throw std::runtime_error("ImGui's OpenGL 3 backend did not start: it needs a context of OpenGL 3.0 or later that draws");
   }
 }
 
