@@ -1,20 +1,53 @@
 // Dear ImGui, unmodified, on a frame of examples/imgui, run as a program of its own and driven
-// through the X server as a user drives it. The program reports where ImGui put each widget and
-// its state; every step waits until the reported state shows what the step did.
+// through the X server as a user drives it, once with ImGui drawing through the frame's SDL
+// renderer and once through its OpenGL 3 backend on the program's own OpenGL context. The program
+// reports where ImGui put each widget and its state; every step waits until the reported state (or
+// the screen) shows what the step did.
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 
 #include "x11_probe.h"
 
 namespace {
+
+enum class Backend { SdlRenderer, OpenGL3 };
+
+QStringList ArgumentsFor(Backend backend, QStringList more = {}) {
+  more.prepend(QStringLiteral("--report"));
+  if (backend == Backend::OpenGL3) more.append(QStringLiteral("--opengl3"));
+  return more;
+}
+
+std::string BackendName(Backend backend) { return backend == Backend::OpenGL3 ? "OpenGL3" : "SdlRenderer"; }
+std::string NameOf(const ::testing::TestParamInfo<Backend>& info) { return BackendName(info.param); }
+void PrintTo(Backend backend, std::ostream* out) { *out << BackendName(backend); }
+
+// Colours the example's ImGui draws (its dark style), as 0xRRGGBB.
+constexpr std::uint32_t Background = 0x1e2837;  // the frame around ImGui's window: the program's clear colour
+constexpr std::uint32_t PanelBody = 0x101011;   // the style's window background (0.06 grey, 94 %) over it
+constexpr std::uint32_t ButtonFace = 0x24466e;  // the style's button colour (40 % of 0x4296fa) over the panel
+
+// Within `tolerance` in each channel: the SDL renderer and OpenGL round blends differently.
+bool Near(std::uint32_t pixel, std::uint32_t expected, int tolerance = 3) {
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int a = static_cast<int>((pixel >> shift) & 0xff), b = static_cast<int>((expected >> shift) & 0xff);
+    if (std::abs(a - b) > tolerance) return false;
+  }
+  return true;
+}
 
 struct State {
   int clicks = -1, slider = -1, scroll = -1;
@@ -25,20 +58,28 @@ struct Rect {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
-class ImGuiExample : public ::testing::Test {
- protected:
-  void SetUp() override {
-    process.start(QStringLiteral(IMGUI_EXAMPLE_PATH), {QStringLiteral("--report")});
-    ASSERT_TRUE(process.waitForStarted());
+// One run of the example program on the test's X server, and what it reported.
+class ExampleProgram {
+ public:
+  // Starts the program (at the pixel ratio `ratio` when given, else the environment's) and reads
+  // its report until it has told its frame, its widgets and its first state.
+  ::testing::AssertionResult Start(const QStringList& arguments, const std::optional<QString>& ratio = std::nullopt) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (ratio) environment.insert(QStringLiteral("QT_SCALE_FACTOR"), *ratio);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(IMGUI_EXAMPLE_PATH), arguments);
+    if (!process.waitForStarted()) return ::testing::AssertionFailure() << "the example did not start";
     const auto found = display.WaitForWindow("ImGui on a frame", 20);
-    ASSERT_TRUE(found.has_value());
+    if (!found) return ::testing::AssertionFailure() << "the example showed no form";
     form = *found;
-    ASSERT_TRUE(ReadUntil([&] { return frameWindow != 0 && rects.size() == 4 && state.clicks == 0; }))
-        << "the program did not report its frame, widgets and state";
-    display.Focus(form);
+    if (!ReadUntil([&] { return frameWindow != 0 && rects.size() == 4 && state.clicks == 0; }))
+      return ::testing::AssertionFailure() << "the program did not report its frame, widgets and state; it wrote "
+                                           << process.readAllStandardError().toStdString();
+    return ::testing::AssertionSuccess();
   }
 
-  void TearDown() override {
+  // Closes the form as a window manager does; the program ends normally and says nothing on stderr.
+  void Stop() {
     for (unsigned button = 1; button <= 3; ++button) display.Button(button, false);
     if (process.state() == QProcess::NotRunning) return;
     display.Close(form);
@@ -61,6 +102,44 @@ class ImGuiExample : public ::testing::Test {
 
   bool WaitForState(const std::function<bool(const State&)>& wanted) { return ReadUntil([&] { return wanted(state); }); }
 
+  // A point of a widget on the screen: its fraction fx, fy across and down, plus dx pixels.
+  std::pair<int, int> At(const std::string& widget, double fx = 0.5, double fy = 0.5, int dx = 0) {
+    const xprobe::Geometry frame = display.GeometryOf(frameWindow);
+    const Rect r = rects.at(widget);
+    return {frame.x + r.x0 + static_cast<int>((r.x1 - r.x0) * fx) + dx, frame.y + r.y0 + static_cast<int>((r.y1 - r.y0) * fy)};
+  }
+  void PointAt(std::pair<int, int> at) {
+    display.MovePointer(at.first, at.second);
+    display.Sync();
+  }
+  void Click(const std::string& widget) {
+    const auto [x, y] = At(widget);
+    display.Click(x, y);
+  }
+  // Takes the pointer off the frame, to the form's bottom right corner beside it, so that nothing
+  // ImGui draws is hovered.
+  void PointBesideTheFrame() {
+    const xprobe::Geometry g = display.GeometryOf(form);
+    PointAt({g.x + g.width - 3, g.y + g.height - 3});
+  }
+  // What the frame's window shows at (x, y), in its pixels, read from the X server.
+  std::uint32_t FramePixel(int x, int y) { return display.PixelAt(frameWindow, x, y); }
+  // Whether the screen shows the button ImGui reported, as ImGui's button colour inside each corner
+  // of its place and the panel's own colour just right of it.
+  bool ButtonShowsWhereReported() {
+    const Rect b = rects.at("button");
+    return Near(FramePixel(b.x0 + 2, b.y0 + 2), ButtonFace) && Near(FramePixel(b.x1 - 3, b.y0 + 2), ButtonFace) &&
+           Near(FramePixel(b.x0 + 2, b.y1 - 3), ButtonFace) && Near(FramePixel(b.x1 - 3, b.y1 - 3), ButtonFace) &&
+           Near(FramePixel(b.x1 + 2, (b.y0 + b.y1) / 2), PanelBody);
+  }
+
+  QProcess process;
+  xprobe::Display display;
+  unsigned long form = 0, frameWindow = 0;
+  std::map<std::string, Rect> rects;
+  State state;
+
+ private:
   void Parse(const std::string& line) {
     std::istringstream in(line);
     std::string kind;
@@ -83,30 +162,21 @@ class ImGuiExample : public ::testing::Test {
       }
     }
   }
-
-  // A point of a widget on the screen: its fraction fx, fy across and down, plus dx pixels.
-  std::pair<int, int> At(const std::string& widget, double fx = 0.5, double fy = 0.5, int dx = 0) {
-    const xprobe::Geometry frame = display.GeometryOf(frameWindow);
-    const Rect r = rects.at(widget);
-    return {frame.x + r.x0 + static_cast<int>((r.x1 - r.x0) * fx) + dx, frame.y + r.y0 + static_cast<int>((r.y1 - r.y0) * fy)};
-  }
-  void PointAt(std::pair<int, int> at) {
-    display.MovePointer(at.first, at.second);
-    display.Sync();
-  }
-  void Click(const std::string& widget) {
-    const auto [x, y] = At(widget);
-    display.Click(x, y);
-  }
-
-  QProcess process;
-  xprobe::Display display;
-  unsigned long form = 0, frameWindow = 0;
-  std::map<std::string, Rect> rects;
-  State state;
 };
 
-TEST_F(ImGuiExample, AClickCountsOnceAndADragMovesTheSlider) {
+// The example as it starts, at the pixel ratio of the test's environment, ImGui at its own sizes.
+class ImGuiExample : public ::testing::TestWithParam<Backend>, protected ExampleProgram {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Start(ArgumentsFor(GetParam())));
+    display.Focus(form);
+  }
+  void TearDown() override { Stop(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, ImGuiExample, ::testing::Values(Backend::SdlRenderer, Backend::OpenGL3), NameOf);
+
+TEST_P(ImGuiExample, AClickCountsOnceAndADragMovesTheSlider) {
   Click("button");
   ASSERT_TRUE(WaitForState([](const State& s) { return s.clicks >= 1; })) << "the click did not reach ImGui's button";
   // The slider is pressed at a fifth of its width (its item includes the label to its right), then
@@ -123,14 +193,14 @@ TEST_F(ImGuiExample, AClickCountsOnceAndADragMovesTheSlider) {
   EXPECT_EQ(state.clicks, 1) << "one click counted " << state.clicks << " times";
 }
 
-TEST_F(ImGuiExample, TypingWithShiftLandsInTheTextField) {
+TEST_P(ImGuiExample, TypingWithShiftLandsInTheTextField) {
   Click("text");
   ASSERT_TRUE(WaitForState([](const State& s) { return s.active == "text"; })) << "the click did not reach the field";
   display.Type("Hello");
   EXPECT_TRUE(WaitForState([](const State& s) { return s.text == "Hello"; })) << "the field holds '" << state.text << "'";
 }
 
-TEST_F(ImGuiExample, TheWheelScrollsTheListBothWays) {
+TEST_P(ImGuiExample, TheWheelScrollsTheListBothWays) {
   PointAt(At("list"));
   display.Button(5, true);
   display.Button(5, false);
@@ -140,7 +210,7 @@ TEST_F(ImGuiExample, TheWheelScrollsTheListBothWays) {
   EXPECT_TRUE(WaitForState([](const State& s) { return s.scroll == 0; })) << "the list did not scroll back, at " << state.scroll;
 }
 
-TEST_F(ImGuiExample, AClickStillHitsAfterTheFormMoved) {
+TEST_P(ImGuiExample, AClickStillHitsAfterTheFormMoved) {
   Click("button");
   ASSERT_TRUE(WaitForState([](const State& s) { return s.clicks == 1; }));
   const xprobe::Geometry before = display.GeometryOf(frameWindow);
@@ -148,6 +218,66 @@ TEST_F(ImGuiExample, AClickStillHitsAfterTheFormMoved) {
   ASSERT_TRUE(ReadUntil([&] { return display.GeometryOf(frameWindow).x != before.x; }));
   Click("button");
   EXPECT_TRUE(WaitForState([](const State& s) { return s.clicks == 2; })) << "clicks: " << state.clicks;
+}
+
+// The frame follows the form's size (a layout); the frame's own paint and its new size, which
+// present its renderer on the same window, never leave anything over what the program draws: the
+// whole new size shows ImGui's background, the panel shows where it was, and clicks still land.
+TEST_P(ImGuiExample, AfterTheFormGrewTheFrameShowsImGuiAtItsNewSizeAndTakesClicks) {
+  PointBesideTheFrame();
+  ASSERT_TRUE(ReadUntil([&] { return ButtonShowsWhereReported(); })) << "the button does not show where ImGui put it";
+  const xprobe::Geometry before = display.GeometryOf(frameWindow);
+  const xprobe::Geometry formBefore = display.GeometryOf(form);
+  display.Resize(form, formBefore.width + 120, formBefore.height + 80);
+  ASSERT_TRUE(ReadUntil([&] {
+    const xprobe::Geometry now = display.GeometryOf(frameWindow);
+    return now.width == before.width + 120 && now.height == before.height + 80;
+  })) << "the frame did not follow the form";
+  PointBesideTheFrame();
+  const xprobe::Geometry after = display.GeometryOf(frameWindow);
+  EXPECT_TRUE(ReadUntil([&] { return FramePixel(after.width - 2, after.height - 2) == Background; }))
+      << std::hex << "the new corner shows 0x" << FramePixel(after.width - 2, after.height - 2);
+  EXPECT_EQ(FramePixel(after.width - 2, 2), Background) << std::hex << "the new top right shows 0x" << FramePixel(after.width - 2, 2);
+  const Rect list = rects.at("list");
+  EXPECT_TRUE(Near(FramePixel(list.x0, list.y1 + 20), PanelBody)) << std::hex << "the panel shows 0x" << FramePixel(list.x0, list.y1 + 20);
+  EXPECT_TRUE(ButtonShowsWhereReported()) << "the button does not show where ImGui put it";
+  Click("button");
+  EXPECT_TRUE(WaitForState([](const State& s) { return s.clicks == 1; })) << "clicks: " << state.clicks;
+}
+
+// At pixel ratio 2 SDL gives ImGui the frame's pixels. Scaled to the ratio (--scale-to-ratio: the
+// font made at twice the size, the style's sizes doubled), the panel has the size in the frame's
+// units that it has at ratio 1: every widget twice as large in pixels, and drawn where reported.
+// Each run sets its own ratio.
+class ScaledImGuiExample : public ::testing::TestWithParam<Backend> {};
+
+INSTANTIATE_TEST_SUITE_P(Backends, ScaledImGuiExample, ::testing::Values(Backend::SdlRenderer, Backend::OpenGL3), NameOf);
+
+TEST_P(ScaledImGuiExample, AtRatio2EachWidgetIsTwiceAsLargeInPixelsAsAtRatio1) {
+  const QStringList arguments = ArgumentsFor(GetParam(), {QStringLiteral("--scale-to-ratio")});
+  ExampleProgram atRatio1;
+  ASSERT_TRUE(atRatio1.Start(arguments, QStringLiteral("1")));
+  const xprobe::Geometry frame1 = atRatio1.display.GeometryOf(atRatio1.frameWindow);
+  const std::map<std::string, Rect> rects1 = atRatio1.rects;
+  atRatio1.Stop();
+
+  ExampleProgram atRatio2;
+  ASSERT_TRUE(atRatio2.Start(arguments, QStringLiteral("2")));
+  const xprobe::Geometry frame2 = atRatio2.display.GeometryOf(atRatio2.frameWindow);
+  EXPECT_EQ(frame2.width, 2 * frame1.width);
+  EXPECT_EQ(frame2.height, 2 * frame1.height);
+  // ImGui places items at fractions of a pixel, which the report truncates.
+  for (const auto& [name, r1] : rects1) {
+    const Rect r2 = atRatio2.rects.at(name);
+    EXPECT_NEAR(r2.x0, 2 * r1.x0, 1) << name;
+    EXPECT_NEAR(r2.y0, 2 * r1.y0, 1) << name;
+    EXPECT_NEAR(r2.x1, 2 * r1.x1, 1) << name;
+    EXPECT_NEAR(r2.y1, 2 * r1.y1, 1) << name;
+  }
+  atRatio2.PointBesideTheFrame();
+  EXPECT_TRUE(atRatio2.ReadUntil([&] { return atRatio2.ButtonShowsWhereReported(); }))
+      << "the button does not show where ImGui put it";
+  atRatio2.Stop();
 }
 
 }  // namespace

@@ -3,34 +3,33 @@
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
-#include <imgui_impl_sdlrenderer.h>
 
-ImGuiHost::ImGuiHost(SDL_Window* window, SDL_Renderer* renderer) : FRenderer(renderer) {
+ImGuiHost::ImGuiHost(float scale) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   // No imgui.ini: the panel starts the same way every time.
   ImGui::GetIO().IniFilename = nullptr;
   ImGui::StyleColorsDark();
-  ImGui_ImplSDL2_InitForSDLRenderer(window);
-  ImGui_ImplSDLRenderer_Init(renderer);
+  // The font is made at the scaled size, which keeps its glyphs sharp (io.FontGlobalScale would
+  // stretch the 13-pixel ones), with the settings AddFontDefault() uses when given none; every size
+  // of the style is scaled with it.
+  ImFontConfig font;
+  font.SizePixels = 13.0f * scale;
+  font.OversampleH = font.OversampleV = 1;
+  font.PixelSnapH = true;
+  ImGui::GetIO().Fonts->AddFontDefault(&font);
+  ImGui::GetStyle().ScaleAllSizes(scale);
 }
 
-ImGuiHost::~ImGuiHost() {
-  ImGui_ImplSDLRenderer_Shutdown();
-  ImGui_ImplSDL2_Shutdown();
-  ImGui::DestroyContext();
-}
+ImGuiHost::~ImGuiHost() { ImGui::DestroyContext(); }
 
 void ImGuiHost::RunFrame(const std::function<void()>& widgets) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) ImGui_ImplSDL2_ProcessEvent(&event);
-  ImGui_ImplSDLRenderer_NewFrame();
+  NewRendererFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   widgets();
   ImGui::Render();
-  SDL_SetRenderDrawColor(FRenderer, 30, 40, 55, 255);
-  SDL_RenderClear(FRenderer);
-  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
-  SDL_RenderPresent(FRenderer);
+  Present(ImGui::GetDrawData());
 }

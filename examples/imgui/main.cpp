@@ -1,28 +1,63 @@
 // Dear ImGui, unmodified, on a TSdlFrame on a Qt form, beside a Qt label that shows the ImGui
 // button's click count and a Qt button that resets it. ImGui's usual loop runs from the frame's
-// OnTimer on the frame's own SDL window and renderer.
+// OnTimer on the frame's own SDL window; the frame follows the form's size (a Qt layout).
 //
-// With --report the program writes its state to stdout, for tests that drive it through the X
-// server: "window <X id of the frame>" once shown, "rect <name> <x0> <y0> <x1> <y1>" for each ImGui
-// item after the first ImGui frame (in the frame's pixels), and
-// "state clicks=<n> slider=<n> scroll=<n> active=<widget held or typed into, or none> text=<text>" at
-// the start and whenever it changes.
+//   --opengl3        ImGui draws with its OpenGL 3 backend on an OpenGL context of the program's
+//                    own (the frame of type OpenGL); without it, with the frame's SDL renderer
+//                    (the frame of type software)
+//   --scale-to-ratio ImGui's font and sizes are scaled by the frame's pixel ratio, so that the
+//                    panel has its usual size beside the Qt widgets on a HiDPI screen
+//   --report         the program writes its state to stdout, for tests that drive it through the
+//                    X server: "window <X id of the frame>" once shown, "rect <name> <x0> <y0> <x1>
+//                    <y1>" for each ImGui item after the first ImGui frame (in the frame's pixels),
+//                    and "state clicks=<n> slider=<n> scroll=<n> active=<widget held or typed into,
+//                    or none> text=<text>" at the start and whenever it changes
+#include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <optional>
 
 #include "frame/sdl_frame.h"
 #include "imgui_host.h"
+#include "opengl3_host.h"
 #include "panel.h"
+#include "sdl_renderer_host.h"
 #include "toolkit/application.h"
 
 namespace {
+
+struct Options {
+  bool openGL3 = false;
+  bool scaleToRatio = false;
+  bool report = false;
+};
+
+// The program's own options; the toolkit has taken its own out of argv already.
+std::optional<Options> ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--opengl3") == 0) {
+      options.openGL3 = true;
+    } else if (std::strcmp(argv[i], "--scale-to-ratio") == 0) {
+      options.scaleToRatio = true;
+    } else if (std::strcmp(argv[i], "--report") == 0) {
+      options.report = true;
+    } else {
+      std::fprintf(stderr, "imgui_example: unknown option %s (options: --opengl3 --scale-to-ratio --report)\n", argv[i]);
+      return std::nullopt;
+    }
+  }
+  return options;
+}
 
 void Report(const PanelState& state) {
   std::printf("state clicks=%d slider=%d scroll=%d active=%s text=%s\n", state.clicks, state.slider, state.scroll,
@@ -35,47 +70,78 @@ void Report(const std::vector<ItemRect>& rects) {
   std::fflush(stdout);
 }
 
+// SDL measures the frame's window in pixels, and ImGui lays out in SDL's units: scaled by the
+// frame's pixel ratio, ImGui's usual sizes come out in the frame's units, as the Qt widgets' do.
+float ImGuiScale(const TSdlFrame& frame, const Options& options) {
+  return static_cast<float>(options.scaleToRatio ? frame.devicePixelRatioF() : 1.0);
+}
+
+// ImGui on the frame's window, once the frame has made its renderer: the SDL renderer backend
+// draws with that renderer, the OpenGL 3 backend with a context of its own on the same window.
+std::unique_ptr<ImGuiHost> HostOn(TSdlFrame& frame, bool openGL3, float scale) {
+  SDL_Window* const window = SDL_GetWindowFromID(frame.SdlWindow());
+  if (openGL3) return std::make_unique<ImGuiOnOpenGL3>(window, scale);
+  return std::make_unique<ImGuiOnSdlRenderer>(window, SDL_GetRenderer(window), scale);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool reporting = argc > 1 && std::strcmp(argv[1], "--report") == 0;
   tk::TApplication application(argc, argv);
+  const std::optional<Options> options = ParseOptions(argc, argv);
+  if (!options) return 2;
   QWidget form;
   form.setWindowTitle("ImGui on a frame");
   form.resize(540, 320);
+  auto* layout = new QHBoxLayout(&form);
+  layout->setContentsMargins(10, 10, 10, 10);
+  layout->setSpacing(15);
   auto* frame = new TSdlFrame(&form);
-  frame->setGeometry(10, 10, 360, 300);
-  frame->SetRendererType(TSdlFrame::rtSoftware);
+  frame->SetRendererType(options->openGL3 ? TSdlFrame::rtOpenGL : TSdlFrame::rtSoftware);
+  layout->addWidget(frame, 1);
+  auto* side = new QVBoxLayout;
+  layout->addLayout(side);
   auto* clicks = new QLabel("Clicks: 0", &form);
-  clicks->setGeometry(385, 20, 140, 30);
+  clicks->setFixedWidth(140);
+  side->addWidget(clicks);
   auto* reset = new QPushButton("Reset", &form);
-  reset->setGeometry(385, 60, 140, 30);
+  side->addWidget(reset);
+  side->addStretch();
 
-  Panel panel;
+  std::optional<Panel> panel;  // made with ImGui, at its scale
   std::unique_ptr<ImGuiHost> imgui;  // made once the frame has its renderer
   std::optional<PanelState> shown;
-  QObject::connect(reset, &QPushButton::clicked, [&] { panel.ResetClicks(); });
+  QObject::connect(reset, &QPushButton::clicked, [&] {
+    if (panel) panel->ResetClicks();
+  });
   frame->OnTimer = [&](tk::TObject*) {
     if (!imgui) {
-      SDL_Window* const window = SDL_GetWindowFromID(frame->SdlWindow());
-      SDL_Renderer* const renderer = window ? SDL_GetRenderer(window) : nullptr;
-      if (!renderer) return;
+      if (!frame->Available()) return;
+      const float scale = ImGuiScale(*frame, *options);
+      try {
+        imgui = HostOn(*frame, options->openGL3, scale);
+      } catch (const std::exception& error) {
+        std::fprintf(stderr, "imgui_example: %s\n", error.what());
+        frame->SetActive(false);
+        QCoreApplication::exit(1);
+        return;
+      }
       // The first tick lays the panel out; its state is reported from the next one on.
-      imgui = std::make_unique<ImGuiHost>(window, renderer);
-      imgui->RunFrame([&] { panel.Draw(); });
-      if (reporting) Report(panel.Rects());
+      panel.emplace(scale);
+      imgui->RunFrame([&] { panel->Draw(); });
+      if (options->report) Report(panel->Rects());
       return;
     }
-    imgui->RunFrame([&] { panel.Draw(); });
-    const PanelState state = panel.State();
+    imgui->RunFrame([&] { panel->Draw(); });
+    const PanelState state = panel->State();
     if (state == shown) return;
     shown = state;
     clicks->setText(QStringLiteral("Clicks: %1").arg(state.clicks));
-    if (reporting) Report(state);
+    if (options->report) Report(state);
   };
   frame->SetFramerate(60);
   frame->SetActive(true);
-  if (reporting) {
+  if (options->report) {
     std::printf("window %lu\n", static_cast<unsigned long>(frame->winId()));
     std::fflush(stdout);
   }

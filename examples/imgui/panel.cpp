@@ -7,8 +7,8 @@
 void Panel::Draw() {
   FRects.clear();
   FActive = "none";
-  ImGui::SetNextWindowPos(ImVec2(10, 10));
-  ImGui::SetNextWindowSize(ImVec2(340, 280));
+  ImGui::SetNextWindowPos(ImVec2(10 * FScale, 10 * FScale));
+  ImGui::SetNextWindowSize(ImVec2(340 * FScale, 280 * FScale));
   ImGui::Begin("Panel", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
   if (ImGui::Button("Count")) ++FClicks;
   Remember("button");
@@ -18,7 +18,7 @@ void Panel::Draw() {
   Remember("slider");
   ImGui::InputText("text", FText.data(), FText.size());
   Remember("text");
-  ImGui::BeginChild("list", ImVec2(0, 120), true);
+  ImGui::BeginChild("list", ImVec2(0, 120 * FScale), true);
   for (int line = 0; line < 60; ++line) ImGui::Text("line %d", line);
   FScroll = ImGui::GetScrollY();
   ImGui::EndChild();

@@ -1,6 +1,8 @@
 #pragma once
 // The example's ImGui panel, at a fixed place on the frame: a button counting its clicks, a
 // slider, a text field and a scrolling list. It keeps its state and where each of them was drawn.
+// Its place and size are ImGui's pixels times the scale it is given (the one ImGui's font and
+// style were made with).
 #include <array>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@ struct ItemRect {
 
 class Panel {
  public:
+  explicit Panel(float scale = 1) : FScale(scale) {}
   // Builds the panel in the current ImGui frame.
   void Draw();
   PanelState State() const;
@@ -31,6 +34,7 @@ class Panel {
  private:
   void Remember(const char* name);
 
+  const float FScale;
   int FClicks = 0;
   int FSlider = 50;
   std::array<char, 64> FText{};
