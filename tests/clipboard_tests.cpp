@@ -16,14 +16,23 @@
 #include <QProcess>
 #include <SDL.h>
 #include <X11/Xlib.h>
+#include <sys/socket.h>
+#include <xcb/xcb.h>
 
+#include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/frame_fixture.h"
+#include "toolkit/clipboard_sharing.h"
+#include "toolkit/selection_keeper.h"
 #include "x11_probe.h"
 
 namespace {
@@ -82,6 +91,13 @@ class ClipboardTest : public FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
+    MakeForm();
+  }
+
+  // The frame beside a line edit to copy from and one to paste into, hosted code run from OnTimer.
+  void MakeForm() {
+    if (!form) form = std::make_unique<QWidget>();
+    form->resize(400, 300);
     frame = AddFrame(TSdlFrame::rtSoftware, 160, 120);
     source = new TimedLineEdit(form.get());
     source->setGeometry(180, 10, 200, 30);
@@ -232,6 +248,13 @@ class ClipboardTest : public FrameTest {
   xprobe::Display display;
 };
 
+std::string LargestSingleAnswer() {
+  Display* const x = XOpenDisplay(nullptr);
+  const long words = XExtendedMaxRequestSize(x) > 0 ? XExtendedMaxRequestSize(x) : XMaxRequestSize(x);
+  XCloseDisplay(x);
+  return std::string(static_cast<std::size_t>(words) * 4, 'x');
+}
+
 // Every side copies, then every side pastes, another program last: the text arrives everywhere,
 // each call in time, and is still there for other programs after the program's own pastes.
 TEST_F(ClipboardTest, TextCopiedOnEachSidePastesOnEverySideInTime) {
@@ -255,6 +278,178 @@ TEST_F(ClipboardTest, TextCopiedOnEachSidePastesOnEverySideInTime) {
       std::printf("\n");
     }
   }
+}
+
+// The keeper answers other programs while the program's UI thread is busy (here running hosted
+// code that waits for another program's paste), for text copied by a widget or by hosted code.
+TEST_F(ClipboardTest, AnotherProgramPastesWhileTheUiThreadIsBusy) {
+  const struct {
+    Side copier;
+    Selection selection;
+    const char* text;
+  } rows[] = {{Side::Widget, Selection::Clipboard, "copied by a widget"}, {Side::Hosted, Selection::Primary, "copied by hosted code"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(Name(row.selection)) + ", copied by " + Name(row.copier));
+    Copy(row.copier, row.selection, row.text);
+    Call pasted;
+    Hosted([&] {
+      QProcess paster;
+      QElapsedTimer clock;
+      clock.start();
+      paster.start("xclip", {"-o", "-selection", Name(row.selection)});
+      paster.waitForFinished(5000);
+      pasted = {paster.readAllStandardOutput().toStdString(), Since(clock)};
+    });
+    EXPECT_EQ(pasted.text, row.text);
+    EXPECT_LT(pasted.ms, BoundMs);
+  }
+}
+
+// What the program copies keeps every form it was copied in: another program gets the rich text,
+// an application's own format byte for byte and the picture, and hosted code the text.
+TEST_F(ClipboardTest, EveryFormTheProgramCopiedReachesOtherPrograms) {
+  QImage picture(3, 2, QImage::Format_RGB32);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) picture.setPixel(x, y, qRgb(40 * x, 100 * y, 200));
+  const QByteArray own("\x00\x01" "binary" "\xff", 9);
+  auto* const data = new QMimeData;
+  data->setText("plain words");
+  data->setHtml("<b>bold</b> words");
+  data->setData("application/x-sdlframe-test", own);
+  data->setImageData(picture);
+  QGuiApplication::clipboard()->setMimeData(data);
+
+  const std::string targets = Paste(Side::OtherProgram, Selection::Clipboard, "TARGETS").text;
+  for (const char* target : {"UTF8_STRING", "STRING", "TEXT", "text/plain;charset=utf-8", "text/html", "image/png",
+                             "application/x-sdlframe-test", "TARGETS", "TIMESTAMP"})
+    EXPECT_NE(targets.find(std::string(target) + "\n"), std::string::npos) << target << " in\n" << targets;
+  EXPECT_EQ(Paste(Side::OtherProgram, Selection::Clipboard, "text/html").text, "<b>bold</b> words");
+  EXPECT_EQ(Paste(Side::OtherProgram, Selection::Clipboard, "application/x-sdlframe-test").text, own.toStdString());
+  const std::string png = Paste(Side::OtherProgram, Selection::Clipboard, "image/png").text;
+  EXPECT_EQ(QImage::fromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG")
+                .convertToFormat(QImage::Format_RGB32),
+            picture);
+  EXPECT_EQ(Paste(Side::Hosted, Selection::Clipboard).text, "plain words");
+  EXPECT_EQ(Paste(Side::OtherProgram, Selection::Clipboard).text, "plain words");
+}
+
+// Text larger than one X request goes piece by piece (INCR) to another program and to the
+// toolkit; SDL reads no pieces and gets "", in time, and leaves the text where it was.
+TEST_F(ClipboardTest, TextLargerThanOneRequestPastesPieceByPiece) {
+  std::string large = LargestSingleAnswer();
+  for (std::size_t i = 0; i < large.size(); i += 4096) large[i] = '\n';
+  large += "Grüße at the end";
+  QGuiApplication::clipboard()->setText(QString::fromStdString(large));
+
+  const Call other = Paste(Side::OtherProgram, Selection::Clipboard);
+  EXPECT_EQ(other.text.size(), large.size());
+  EXPECT_TRUE(other.text == large);
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().toStdString() == large);
+  const Call hosted = Paste(Side::Hosted, Selection::Clipboard);
+  EXPECT_EQ(hosted.text, "");
+  EXPECT_LT(hosted.ms, BoundMs);
+  EXPECT_TRUE(Paste(Side::OtherProgram, Selection::Clipboard).text == large);
+}
+
+// SDL's video sub-system stopped and started again: what was copied stays, and the new
+// connection's copies are kept too.
+TEST_F(ClipboardTest, CopiesSurviveARestartOfSdlsVideo) {
+  Copy(Side::Hosted, Selection::Clipboard, "before the restart");
+  form.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  EXPECT_EQ(Paste(Side::OtherProgram, Selection::Clipboard).text, "before the restart");
+
+  MakeForm();
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), SDL_INIT_VIDEO);
+  Copy(Side::Hosted, Selection::Clipboard, "after the restart");
+  const Call pasted = Paste(Side::Widget, Selection::Clipboard);
+  EXPECT_EQ(pasted.text, "after the restart");
+  EXPECT_LT(pasted.ms, BoundMs);
+  EXPECT_EQ(Paste(Side::OtherProgram, Selection::Clipboard).text, "after the restart");
+}
+
+// A desktop's clipboard manager, as far as the protocol goes: it owns CLIPBOARD_MANAGER and, asked
+// to save the clipboard's targets, converts the clipboard's text from its owner before it says done.
+class ClipboardManager {
+ public:
+  ClipboardManager() : FConnection(xcb_connect(nullptr, nullptr)) {
+    const xcb_screen_t* const screen = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data;
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    FWindow = xcb_generate_id(FConnection);
+    xcb_create_window(FConnection, XCB_COPY_FROM_PARENT, FWindow, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    xcb_set_selection_owner(FConnection, FWindow, Atom("CLIPBOARD_MANAGER"), XCB_CURRENT_TIME);
+    xcb_flush(FConnection);
+    FSaved = std::async(std::launch::async, [this] { return Serve(); });
+  }
+  ~ClipboardManager() {
+    // A manager never asked stops waiting when its connection closes.
+    shutdown(xcb_get_file_descriptor(FConnection), SHUT_RDWR);
+    if (FSaved.valid()) FSaved.wait();
+    xcb_disconnect(FConnection);
+  }
+  // The text saved, once the clipboard's owner asked to save it; "" after 10 s.
+  std::string Saved() { return FSaved.wait_for(std::chrono::seconds(10)) == std::future_status::ready ? FSaved.get() : ""; }
+
+ private:
+  xcb_atom_t Atom(const char* name) {
+    xcb_intern_atom_reply_t* const reply =
+        xcb_intern_atom_reply(FConnection, xcb_intern_atom(FConnection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+    std::free(reply);
+    return atom;
+  }
+  std::string Serve() {
+    while (xcb_generic_event_t* const event = xcb_wait_for_event(FConnection)) {
+      const auto request = *reinterpret_cast<const xcb_selection_request_event_t*>(event);
+      const bool save = (event->response_type & 0x7f) == XCB_SELECTION_REQUEST && request.target == Atom("SAVE_TARGETS");
+      std::free(event);
+      if (!save) continue;
+      const xcb_atom_t property = Atom("SAVED_TEXT");
+      xcb_convert_selection(FConnection, FWindow, Atom("CLIPBOARD"), Atom("UTF8_STRING"), property, request.time);
+      xcb_flush(FConnection);
+      std::string saved;
+      while (xcb_generic_event_t* const answer = xcb_wait_for_event(FConnection)) {
+        const bool done = (answer->response_type & 0x7f) == XCB_SELECTION_NOTIFY;
+        std::free(answer);
+        if (!done) continue;
+        xcb_get_property_reply_t* const value = xcb_get_property_reply(
+            FConnection, xcb_get_property(FConnection, 0, FWindow, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20), nullptr);
+        if (value) saved.assign(static_cast<const char*>(xcb_get_property_value(value)), xcb_get_property_value_length(value));
+        std::free(value);
+        break;
+      }
+      std::array<char, 32> notify{};
+      xcb_selection_notify_event_t told{};
+      told.response_type = XCB_SELECTION_NOTIFY;
+      told.time = request.time;
+      told.requestor = request.requestor;
+      told.selection = request.selection;
+      told.target = request.target;
+      told.property = request.property;
+      std::memcpy(notify.data(), &told, sizeof told);
+      xcb_send_event(FConnection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, notify.data());
+      xcb_flush(FConnection);
+      return saved;
+    }
+    return "";
+  }
+
+  xcb_connection_t* FConnection;
+  xcb_window_t FWindow = XCB_NONE;
+  std::future<std::string> FSaved;
+};
+
+// When the program ends, the keeper hands the clipboard to the clipboard manager, as the toolkit
+// does for a clipboard it owns, so the text stays for other programs.
+TEST(SelectionKeeperTest, HandsTheClipboardToTheClipboardManagerWhenItStops) {
+  ClipboardManager manager;
+  {
+    tk::TSelectionKeeper keeper(std::getenv("DISPLAY"));
+    ASSERT_TRUE(keeper.Keep(tk::TSelection::Clipboard, tk::TextContent("Grüße from a program that ends"), std::chrono::seconds(1)));
+  }
+  EXPECT_EQ(manager.Saved(), "Grüße from a program that ends");
 }
 
 }  // namespace
