@@ -11,6 +11,7 @@
 
 #include "binding/sdl.h"
 #include "binding/sdl_input.h"
+#include "hosted_clipboard.h"
 #include "toolkit/debug_output.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/guard.h"
@@ -93,6 +94,7 @@ bool TSdlFrame::CreateSdlWindow() {
     tk::OutputDebugString(sdl::SDL_GetError());
     return false;
   }
+  ShareClipboardWithHostedCode(FWindowID);
   FollowSize();
   WindowMoved();
   return true;

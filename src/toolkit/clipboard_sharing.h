@@ -1,0 +1,54 @@
+#pragma once
+// The program's clipboard and primary selection held by a selection keeper (selection_keeper.h):
+// whatever the program's Qt widgets copy, and whatever other code of the program copies on an X
+// connection of its own (SDL code hosted on a frame, which hands it over with KeepText), goes to
+// the keeper at once, so that no client, this program's own toolkit included, ever waits for the
+// program's UI thread to answer. What another program copied stays with that program.
+#include <QClipboard>
+#include <QObject>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "selection_keeper.h"
+
+class QMimeData;
+
+namespace tk {
+
+class TClipboardSharing : public QObject {
+ public:
+  // Starts the keeper on the toolkit's X display, with what the widgets copied so far; throws
+  // std::runtime_error when the toolkit does not run on X11 or the keeper cannot connect.
+  explicit TClipboardSharing(QObject* parent);
+  ~TClipboardSharing() override;
+
+  // Text other code of the program has just copied to the selection on a connection of its own
+  // (UTF-8); the keeper takes the selection with it. Call on the UI thread.
+  void KeepText(TSelection selection, const std::string& text);
+
+  // The keeper's window: the owner other clients see for what the program copied.
+  std::uint32_t KeeperWindow() const { return FKeeper->Window(); }
+
+  // How long a copy waits for the keeper to take the selection; the X server answers in far less.
+  static constexpr std::chrono::milliseconds KeepTimeout{200};
+
+ private:
+  void Changed(QClipboard::Mode mode);
+  bool OwnedByToolkit(TSelection selection) const;
+  void Keep(TSelection selection, TSelectionContent content);
+
+  std::unique_ptr<TSelectionKeeper> FKeeper;
+  std::uint32_t FClipboardAtom = 0;
+};
+
+// What a selection holds for the text, in the forms X clients ask text in: UTF8_STRING, TEXT and
+// text/plain;charset=utf-8 (UTF-8), text/plain (UTF-8, the desktop's encoding), STRING (Latin-1,
+// a character it lacks as "?").
+TSelectionContent TextContent(const QString& text);
+// What a selection holds for the toolkit's data: its text as above, each other format by its own
+// name, a picture as image/png.
+TSelectionContent ContentOf(const QMimeData& data);
+
+}  // namespace tk

@@ -1,0 +1,418 @@
+#include "selection_keeper.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+namespace tk {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A client that stops taking the pieces of a large answer is given up after this long, and a
+// clipboard manager at exit is waited for this long (the toolkit's own clipboard waits as long).
+constexpr auto Patience = std::chrono::seconds(5);
+
+std::size_t Index(TSelection selection) { return selection == TSelection::Clipboard ? 0 : 1; }
+
+template <typename Reply>
+struct Freed {
+  void operator()(Reply* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using Owned = std::unique_ptr<Reply, Freed<Reply>>;
+
+}  // namespace
+
+class TSelectionKeeper::TServer {
+ public:
+  explicit TServer(const std::string& display);
+  ~TServer();
+  bool Keep(TSelection selection, TSelectionContent content, std::chrono::milliseconds timeout);
+  xcb_window_t Window() const { return FWindow; }
+
+ private:
+  struct TAnswer {
+    xcb_atom_t target = XCB_NONE;
+    xcb_atom_t type = XCB_NONE;
+    std::shared_ptr<const std::string> data;
+  };
+  struct THeld {
+    bool owned = false;
+    xcb_timestamp_t since = XCB_CURRENT_TIME;
+    std::vector<TAnswer> answers;
+  };
+  struct TRequest {
+    TSelectionContent content;
+    std::uint64_t number = 0;
+  };
+  // An answer too large for one request, given piece by piece as the requestor deletes each
+  // (the INCR protocol of the ICCCM).
+  struct TTransfer {
+    xcb_window_t requestor = XCB_NONE;
+    xcb_atom_t property = XCB_NONE;
+    xcb_atom_t type = XCB_NONE;
+    std::shared_ptr<const std::string> data;
+    std::size_t offset = 0;
+    Clock::time_point heard;
+  };
+
+  void Run();
+  bool TakeRequests();
+  void HandleQueued();
+  void Handle(const xcb_generic_event_t* event);
+  void Acquire(xcb_timestamp_t time);
+  void Answer(const xcb_selection_request_event_t& request);
+  bool Provide(const THeld& held, xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property);
+  void Continue(const xcb_property_notify_event_t& notify);
+  void Forget(xcb_window_t requestor);
+  void ExpireTransfers();
+  void HandOverToManager();
+  bool WaitForEvents(std::optional<std::chrono::milliseconds> timeout);
+  std::optional<TSelection> SelectionOf(xcb_atom_t atom) const;
+  xcb_atom_t Intern(const std::string& name);
+
+  xcb_connection_t* FConnection = nullptr;
+  xcb_window_t FWindow = XCB_NONE;
+  int FWake = -1;
+  std::size_t FChunk = 0;  // the most bytes one property request carries
+  xcb_atom_t FClipboard = XCB_NONE, FTargets = XCB_NONE, FTimestamp = XCB_NONE, FIncr = XCB_NONE,
+             FTimeProperty = XCB_NONE, FManager = XCB_NONE, FSaveTargets = XCB_NONE, FSaveProperty = XCB_NONE;
+
+  // Shared with the callers of Keep.
+  std::mutex FMutex;
+  std::condition_variable FSettled;
+  std::array<std::optional<TRequest>, 2> FRequests;
+  std::array<std::uint64_t, 2> FSettledNumber{};
+  std::array<bool, 2> FSettledOwned{};
+  std::uint64_t FNumber = 0;
+  bool FStopping = false;
+
+  // The keeper's thread alone.
+  std::array<std::optional<TRequest>, 2> FPending;
+  std::array<THeld, 2> FHeld;
+  std::vector<TTransfer> FTransfers;
+  std::map<std::string, xcb_atom_t> FAtoms;
+
+  std::thread FThread;
+};
+
+TSelectionKeeper::TServer::TServer(const std::string& display) {
+  int screenNumber = 0;
+  FConnection = xcb_connect(display.c_str(), &screenNumber);
+  if (xcb_connection_has_error(FConnection)) {
+    xcb_disconnect(FConnection);
+    throw std::runtime_error("the selection keeper cannot connect to the X display \"" + display + "\"");
+  }
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(FConnection));
+  for (int i = 0; i < screenNumber && screens.rem > 1; ++i) xcb_screen_next(&screens);
+  // Property changes on its own window give the keeper the server's time, which the ICCCM asks
+  // an owner to take a selection with.
+  const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  FWindow = xcb_generate_id(FConnection);
+  xcb_create_window(FConnection, XCB_COPY_FROM_PARENT, FWindow, screens.data->root, -10, -10, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+  FClipboard = Intern("CLIPBOARD");
+  FTargets = Intern("TARGETS");
+  FTimestamp = Intern("TIMESTAMP");
+  FIncr = Intern("INCR");
+  FTimeProperty = Intern("SDLFRAME_SELECTION_TIME");
+  FManager = Intern("CLIPBOARD_MANAGER");
+  FSaveTargets = Intern("SAVE_TARGETS");
+  FSaveProperty = Intern("SDLFRAME_SELECTION_SAVED");
+  // A ChangeProperty request has 24 bytes of its own, 4 more when it is a big request.
+  FChunk = static_cast<std::size_t>(xcb_get_maximum_request_length(FConnection)) * 4 - 28;
+  FWake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (FWake < 0) {
+    xcb_disconnect(FConnection);
+    throw std::runtime_error("the selection keeper cannot make its wake-up descriptor");
+  }
+  xcb_flush(FConnection);
+  FThread = std::thread([this] { Run(); });
+}
+
+TSelectionKeeper::TServer::~TServer() {
+  {
+    const std::lock_guard lock(FMutex);
+    FStopping = true;
+  }
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const auto written = write(FWake, &one, sizeof one);
+  FThread.join();
+  close(FWake);
+  xcb_disconnect(FConnection);
+}
+
+bool TSelectionKeeper::TServer::Keep(TSelection selection, TSelectionContent content, std::chrono::milliseconds timeout) {
+  const std::size_t index = Index(selection);
+  std::unique_lock lock(FMutex);
+  const std::uint64_t number = ++FNumber;
+  FRequests[index] = TRequest{std::move(content), number};
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const auto written = write(FWake, &one, sizeof one);
+  if (!FSettled.wait_for(lock, timeout, [&] { return FSettledNumber[index] >= number; })) return false;
+  return FSettledOwned[index];
+}
+
+xcb_atom_t TSelectionKeeper::TServer::Intern(const std::string& name) {
+  if (const auto known = FAtoms.find(name); known != FAtoms.end()) return known->second;
+  const Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+      FConnection, xcb_intern_atom(FConnection, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr));
+  const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+  if (atom != XCB_NONE) FAtoms.emplace(name, atom);
+  return atom;
+}
+
+std::optional<TSelection> TSelectionKeeper::TServer::SelectionOf(xcb_atom_t atom) const {
+  if (atom == FClipboard) return TSelection::Clipboard;
+  if (atom == XCB_ATOM_PRIMARY) return TSelection::Primary;
+  return std::nullopt;
+}
+
+void TSelectionKeeper::TServer::Run() {
+  for (;;) {
+    const bool stopping = TakeRequests();
+    HandleQueued();
+    ExpireTransfers();
+    if (stopping || xcb_connection_has_error(FConnection)) break;
+    WaitForEvents(FTransfers.empty() ? std::nullopt : std::optional(std::chrono::milliseconds(1000)));
+  }
+  if (!xcb_connection_has_error(FConnection)) HandOverToManager();
+  // Whoever waits for a selection the keeper could not take hears so now.
+  const std::lock_guard lock(FMutex);
+  for (std::size_t i = 0; i < 2; ++i)
+    if (FPending[i] || FRequests[i]) FSettledNumber[i] = FNumber;
+  FSettled.notify_all();
+}
+
+// Moves the callers' requests to the keeper's side and asks the server for its time, which the
+// next property notification on the keeper's window brings. Returns whether the keeper stops.
+bool TSelectionKeeper::TServer::TakeRequests() {
+  bool asked = false;
+  bool stopping = false;
+  {
+    const std::lock_guard lock(FMutex);
+    for (std::size_t i = 0; i < 2; ++i)
+      if (FRequests[i]) {
+        FPending[i] = std::move(FRequests[i]);
+        FRequests[i].reset();
+        asked = true;
+      }
+    stopping = FStopping;
+  }
+  if (asked) xcb_change_property(FConnection, XCB_PROP_MODE_APPEND, FWindow, FTimeProperty, XCB_ATOM_STRING, 8, 0, nullptr);
+  return stopping;
+}
+
+void TSelectionKeeper::TServer::HandleQueued() {
+  while (const Owned<xcb_generic_event_t> event{xcb_poll_for_event(FConnection)}) Handle(event.get());
+  xcb_flush(FConnection);
+}
+
+// Waits until the server sends something, a caller makes a request or the timeout passes.
+bool TSelectionKeeper::TServer::WaitForEvents(std::optional<std::chrono::milliseconds> timeout) {
+  std::array<pollfd, 2> watched{pollfd{xcb_get_file_descriptor(FConnection), POLLIN, 0}, pollfd{FWake, POLLIN, 0}};
+  const int ready = poll(watched.data(), watched.size(), timeout ? static_cast<int>(timeout->count()) : -1);
+  if (ready > 0 && (watched[1].revents & POLLIN)) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const auto read_ = read(FWake, &count, sizeof count);
+  }
+  return ready > 0;
+}
+
+void TSelectionKeeper::TServer::Handle(const xcb_generic_event_t* event) {
+  switch (event->response_type & 0x7f) {
+    case 0:
+      // An error: a requestor's window may go away while it is being answered; nothing to do.
+      break;
+    case XCB_PROPERTY_NOTIFY: {
+      const auto& notify = *reinterpret_cast<const xcb_property_notify_event_t*>(event);
+      if (notify.window == FWindow && notify.atom == FTimeProperty && notify.state == XCB_PROPERTY_NEW_VALUE)
+        Acquire(notify.time);
+      else
+        Continue(notify);
+      break;
+    }
+    case XCB_SELECTION_REQUEST:
+      Answer(*reinterpret_cast<const xcb_selection_request_event_t*>(event));
+      break;
+    case XCB_SELECTION_CLEAR: {
+      // Another client took the selection: what the keeper held is the past now. A clear from
+      // before the keeper took it again is old news.
+      const auto& clear = *reinterpret_cast<const xcb_selection_clear_event_t*>(event);
+      if (const auto selection = SelectionOf(clear.selection)) {
+        THeld& held = FHeld[Index(*selection)];
+        if (held.owned && clear.time >= held.since) held = THeld{};
+      }
+      break;
+    }
+    case XCB_DESTROY_NOTIFY:
+      Forget(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+      break;
+    default:
+      break;
+  }
+}
+
+void TSelectionKeeper::TServer::Acquire(xcb_timestamp_t time) {
+  for (std::size_t i = 0; i < 2; ++i) {
+    if (!FPending[i]) continue;
+    TRequest request = std::move(*FPending[i]);
+    FPending[i].reset();
+    std::vector<TAnswer> answers;
+    for (TSelectionTarget& target : request.content) {
+      const xcb_atom_t name = Intern(target.target);
+      const xcb_atom_t type = Intern(target.type);
+      const bool repeated = std::any_of(answers.begin(), answers.end(), [&](const TAnswer& a) { return a.target == name; });
+      if (name != XCB_NONE && type != XCB_NONE && target.data && !repeated) answers.push_back({name, type, std::move(target.data)});
+    }
+    const xcb_atom_t selection = i == 0 ? FClipboard : XCB_ATOM_PRIMARY;
+    xcb_set_selection_owner(FConnection, FWindow, selection, time);
+    const Owned<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(FConnection, xcb_get_selection_owner(FConnection, selection), nullptr));
+    const bool owned = owner && owner->owner == FWindow;
+    if (owned) FHeld[i] = THeld{true, time, std::move(answers)};
+    const std::lock_guard lock(FMutex);
+    FSettledNumber[i] = std::max(FSettledNumber[i], request.number);
+    FSettledOwned[i] = owned;
+    FSettled.notify_all();
+  }
+}
+
+// Every request is answered, also one timed before the keeper took the selection: the toolkit
+// names the time of the last event it read, which can be older than the keeper's ownership.
+void TSelectionKeeper::TServer::Answer(const xcb_selection_request_event_t& request) {
+  xcb_selection_notify_event_t notify{};
+  notify.response_type = XCB_SELECTION_NOTIFY;
+  notify.time = request.time;
+  notify.requestor = request.requestor;
+  notify.selection = request.selection;
+  notify.target = request.target;
+  notify.property = XCB_NONE;
+  if (const auto selection = SelectionOf(request.selection)) {
+    const THeld& held = FHeld[Index(*selection)];
+    // A client of the old conventions names no property: the target is the property then.
+    const xcb_atom_t property = request.property != XCB_NONE ? request.property : request.target;
+    if (held.owned && Provide(held, request.requestor, request.target, property)) notify.property = property;
+  }
+  // An event sent is always 32 bytes long.
+  std::array<char, 32> sent{};
+  std::memcpy(sent.data(), &notify, sizeof notify);
+  xcb_send_event(FConnection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, sent.data());
+}
+
+bool TSelectionKeeper::TServer::Provide(const THeld& held, xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property) {
+  if (target == FTargets) {
+    std::vector<xcb_atom_t> targets{FTargets, FTimestamp};
+    for (const TAnswer& answer : held.answers) targets.push_back(answer.target);
+    xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(targets.size()), targets.data());
+    return true;
+  }
+  if (target == FTimestamp) {
+    xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_INTEGER, 32, 1, &held.since);
+    return true;
+  }
+  const auto answer = std::find_if(held.answers.begin(), held.answers.end(), [&](const TAnswer& a) { return a.target == target; });
+  if (answer == held.answers.end()) return false;
+  const std::string& data = *answer->data;
+  if (data.size() <= FChunk) {
+    xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, requestor, property, answer->type, 8,
+                        static_cast<std::uint32_t>(data.size()), data.data());
+    return true;
+  }
+  // Too large for one request: the requestor gets the size first, then a piece each time it
+  // deletes the property, then an empty piece. The keeper watches its window for that.
+  const std::uint32_t size = static_cast<std::uint32_t>(std::min<std::size_t>(data.size(), UINT32_MAX));
+  xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, requestor, property, FIncr, 32, 1, &size);
+  const std::uint32_t watch = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  xcb_change_window_attributes(FConnection, requestor, XCB_CW_EVENT_MASK, &watch);
+  FTransfers.push_back({requestor, property, answer->type, answer->data, 0, Clock::now()});
+  return true;
+}
+
+void TSelectionKeeper::TServer::Continue(const xcb_property_notify_event_t& notify) {
+  if (notify.state != XCB_PROPERTY_DELETE) return;
+  const auto transfer = std::find_if(FTransfers.begin(), FTransfers.end(), [&](const TTransfer& t) {
+    return t.requestor == notify.window && t.property == notify.atom;
+  });
+  if (transfer == FTransfers.end()) return;
+  const std::size_t piece = std::min(FChunk, transfer->data->size() - transfer->offset);
+  xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, transfer->requestor, transfer->property, transfer->type, 8,
+                      static_cast<std::uint32_t>(piece), transfer->data->data() + transfer->offset);
+  transfer->offset += piece;
+  transfer->heard = Clock::now();
+  if (piece == 0) {
+    const xcb_window_t requestor = transfer->requestor;
+    FTransfers.erase(transfer);
+    if (std::none_of(FTransfers.begin(), FTransfers.end(), [&](const TTransfer& t) { return t.requestor == requestor; })) {
+      const std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+      xcb_change_window_attributes(FConnection, requestor, XCB_CW_EVENT_MASK, &none);
+    }
+  }
+}
+
+void TSelectionKeeper::TServer::Forget(xcb_window_t requestor) {
+  std::erase_if(FTransfers, [&](const TTransfer& t) { return t.requestor == requestor; });
+}
+
+void TSelectionKeeper::TServer::ExpireTransfers() {
+  const auto now = Clock::now();
+  for (auto t = FTransfers.begin(); t != FTransfers.end();) {
+    if (now - t->heard < Patience) {
+      ++t;
+      continue;
+    }
+    const std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+    xcb_change_window_attributes(FConnection, t->requestor, XCB_CW_EVENT_MASK, &none);
+    t = FTransfers.erase(t);
+  }
+  xcb_flush(FConnection);
+}
+
+// The clipboard manager protocol: asked to save the targets, the manager converts each from the
+// keeper, which answers until the manager says it is done.
+void TSelectionKeeper::TServer::HandOverToManager() {
+  if (!FHeld[0].owned) return;
+  const Owned<xcb_get_selection_owner_reply_t> manager(
+      xcb_get_selection_owner_reply(FConnection, xcb_get_selection_owner(FConnection, FManager), nullptr));
+  if (!manager || manager->owner == XCB_NONE) return;
+  xcb_convert_selection(FConnection, FWindow, FManager, FSaveTargets, FSaveProperty, FHeld[0].since);
+  xcb_flush(FConnection);
+  const auto deadline = Clock::now() + Patience;
+  while (Clock::now() < deadline && !xcb_connection_has_error(FConnection)) {
+    while (const Owned<xcb_generic_event_t> event{xcb_poll_for_event(FConnection)}) {
+      if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
+          reinterpret_cast<const xcb_selection_notify_event_t*>(event.get())->selection == FManager)
+        return;
+      Handle(event.get());
+    }
+    xcb_flush(FConnection);
+    WaitForEvents(std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()));
+  }
+}
+
+TSelectionKeeper::TSelectionKeeper(const std::string& display) : FServer(std::make_unique<TServer>(display)) {}
+
+TSelectionKeeper::~TSelectionKeeper() = default;
+
+bool TSelectionKeeper::Keep(TSelection selection, TSelectionContent content, std::chrono::milliseconds timeout) {
+  return FServer->Keep(selection, std::move(content), timeout);
+}
+
+std::uint32_t TSelectionKeeper::Window() const { return FServer->Window(); }
+
+}  // namespace tk

@@ -1,0 +1,48 @@
+#pragma once
+// Keeps what this program copied on the X selections (CLIPBOARD and PRIMARY) with an X connection
+// and a window of its own, answered from a thread of its own. The toolkit and SDL code hosted on a
+// frame both wait on the one UI thread for a selection owner's answer, and each answers only from
+// that thread: when one of them owned a selection the other asked for, each waited for the other
+// until it gave up. The keeper answers every client (those two and other programs) at once,
+// whatever the UI thread is doing. It uses no toolkit and no SDL call.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tk {
+
+enum class TSelection { Clipboard, Primary };
+
+// One form a client may ask a selection's content in: the target it names ("UTF8_STRING",
+// "text/html"), the type the answer is given ("UTF8_STRING" for "TEXT") and its bytes.
+struct TSelectionTarget {
+  std::string target;
+  std::string type;
+  std::shared_ptr<const std::string> data;
+};
+using TSelectionContent = std::vector<TSelectionTarget>;
+
+class TSelectionKeeper {
+ public:
+  // Connects to the X display of that name; throws std::runtime_error when it cannot.
+  explicit TSelectionKeeper(const std::string& display);
+  // Hands the clipboard to the desktop's clipboard manager, when one runs, as the toolkit does
+  // at exit for a selection it owns; then lets go of both selections.
+  ~TSelectionKeeper();
+  TSelectionKeeper(const TSelectionKeeper&) = delete;
+  TSelectionKeeper& operator=(const TSelectionKeeper&) = delete;
+
+  // Takes the selection with the content, in place of what it held. Returns whether the keeper
+  // owns the selection now, after waiting up to `timeout` for the X server.
+  bool Keep(TSelection selection, TSelectionContent content, std::chrono::milliseconds timeout);
+  // The window that owns the selections the keeper holds.
+  std::uint32_t Window() const;
+
+ private:
+  class TServer;
+  std::unique_ptr<TServer> FServer;
+};
+
+}  // namespace tk
