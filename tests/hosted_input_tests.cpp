@@ -2,11 +2,14 @@
 // user gives it, arrives there for the frame's window, with SDL's fields and SDL's state.
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QWindow>
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -244,6 +247,61 @@ TEST_F(HostedInputTest, KeysReachSdlWhileTheFrameHasTheFocusWithModifiersAndText
     }
     if (named) EXPECT_EQ(SDL_GetKeyboardState(nullptr)[row.scancode], 0);
   }
+}
+
+// The X server repeats a key held down as a release and a press at one time; the toolkit tells
+// them from a real release only by whether the press is already read when the release is handled,
+// so at times it marks repeats as real releases and fresh presses. SDL's own windows give one
+// press, repeats and one release: so must the frame, whatever the toolkit marked. The key is held
+// through the X server; as the toolkit's misreading depends on timing, the same pair as the
+// toolkit gives it then (release and press, neither marked) is also handed to the frame's window
+// through the toolkit's event path while the key is down.
+TEST_F(HostedInputTest, AKeyHeldDownGivesOnePressRepeatsAndOneReleaseAsForSdlsOwnWindows) {
+  ClickFrame(40, 30);
+  ASSERT_TRUE(WaitUntil([&] { return frame->hasFocus(); }));
+  Drain();
+  // How many of the server's repeats the toolkit took for real releases this time.
+  struct ReleaseCounter : QObject {
+    int fresh = 0, repeats = 0;
+    quint32 keycode = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (!event->spontaneous() || (event->type() != QEvent::KeyRelease && event->type() != QEvent::KeyPress) || key->key() != Qt::Key_A)
+        return false;
+      keycode = key->nativeScanCode();
+      if (event->type() == QEvent::KeyRelease) ++(key->isAutoRepeat() ? repeats : fresh);
+      return false;
+    }
+  } releases;
+  frame->installEventFilter(&releases);
+  constexpr int wanted = 12;
+  std::vector<SDL_Event> keys;
+  const auto isA = [](const SDL_Event& e) { return (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.scancode == SDL_SCANCODE_A; };
+  display.KeyState("a", true);
+  PollUntil([&](const SDL_Event& e) {
+    if (isA(e)) keys.push_back(e);
+    return releases.fresh + releases.repeats >= wanted;
+  });
+  for (int pair = 0; pair < 3; ++pair)
+    for (const QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+      QKeyEvent unmarked(type, Qt::Key_A, Qt::NoModifier, releases.keycode, 'a', 0, QStringLiteral("a"));
+      QCoreApplication::sendEvent(frame->windowHandle(), &unmarked);
+    }
+  display.KeyState("a", false);
+  display.Key("b");  // marks the end: everything of the held key came before it
+  PollUntil([&](const SDL_Event& e) {
+    if (isA(e)) keys.push_back(e);
+    return e.type == SDL_KEYUP && e.key.keysym.scancode == SDL_SCANCODE_B;
+  });
+  frame->removeEventFilter(&releases);
+  std::string seen;  // D: a press, R: a repeat, U: a release
+  for (const SDL_Event& e : keys) seen += e.type == SDL_KEYUP ? 'U' : e.key.repeat ? 'R' : 'D';
+  std::fprintf(stderr, "held key: the toolkit marked %d of %d repeats as real releases; SDL got %s\n", releases.fresh - 1,
+               releases.fresh + releases.repeats - 1, seen.c_str());
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen, "D" + std::string(seen.size() - 2, 'R') + "U");
+  EXPECT_GE(std::count(seen.begin(), seen.end(), 'R'), wanted);
+  EXPECT_EQ(SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_A], 0);
 }
 
 TEST_F(HostedInputTest, LosingTheFocusReleasesTheKeyAndTheButtonStillHeld) {

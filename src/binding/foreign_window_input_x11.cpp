@@ -4,6 +4,7 @@
 #include <X11/extensions/XInput2.h>
 
 #include "foreign_window_x11.h"
+#include "held_keys_x11.h"
 
 namespace sdl::x11 {
 namespace {
@@ -179,7 +180,10 @@ void Deliver(SDL_Window* window, const TInput& given) {
       Focus(x, FocusOut);
       break;
     case TInputKind::KeyDown: Key(x, input, KeyPress); break;
-    case TInputKind::KeyUp: Key(x, input, KeyRelease); break;
+    case TInputKind::KeyUp:
+      // A release of a key still down is the server repeating it: SDL gets the press alone.
+      if (!KeyDownOnServer(x.display, input.keycode)) Key(x, input, KeyRelease);
+      break;
   }
   FollowRawInput(x.display);
 }
