@@ -361,6 +361,61 @@ TEST_F(HostedInputTest, TheGlobalPointerMinusTheWindowPositionIsThePointerInTheF
   EXPECT_TRUE(WaitUntil(agree));
 }
 
+// At a pixel ratio above 1 a pixel is a fraction of a unit: the pointer on any pixel, even or odd,
+// reaches SDL on that pixel, in events and in SDL's state. The program polls from OnTimer, as
+// hosted code does, so SDL follows the pointer on the screen too.
+TEST_F(HostedInputTest, ThePointerOnAnyPixelReachesSdlOnThatPixelInEventsAndState) {
+  std::vector<SDL_Event> polled;
+  int loops = 0;
+  frame->OnTimer = [&](tk::TObject*) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) polled.push_back(event);
+    ++loops;
+  };
+  frame->SetFramerate(50);
+  frame->SetActive(true);
+  // SDL follows the pointer on the screen from the program's first poll on.
+  ASSERT_TRUE(WaitUntil([&] { return loops > 0; }));
+  const auto awaited = [&](const std::function<bool(const SDL_Event&)>& wanted) -> const SDL_Event* {
+    const SDL_Event* found = nullptr;
+    WaitUntil([&] { return (found = Find(polled, wanted)) != nullptr; });
+    return found;
+  };
+  const xprobe::Geometry at = display.GeometryOf(frame->winId());
+  struct Pixel { int x, y; };
+  for (const Pixel pixel : {Pixel{121, 77}, Pixel{101, 57}, Pixel{1, 1}, Pixel{at.width - 1, at.height - 1}, Pixel{122, 78}}) {
+    SCOPED_TRACE(std::to_string(pixel.x) + "," + std::to_string(pixel.y));
+    polled.clear();
+    display.MovePointer(at.x + pixel.x, at.y + pixel.y);
+    display.Sync();
+    const SDL_Event* moved = awaited([&](const SDL_Event& e) {
+      return e.type == SDL_MOUSEMOTION && std::abs(e.motion.x - pixel.x) <= 2 && std::abs(e.motion.y - pixel.y) <= 2;
+    });
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->motion.windowID, Id());
+    EXPECT_EQ(moved->motion.x, pixel.x);
+    EXPECT_EQ(moved->motion.y, pixel.y);
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+      SDL_GetGlobalMouseState(&gx, &gy);
+      SDL_GetWindowPosition(window, &wx, &wy);
+      return gx - wx == pixel.x && gy - wy == pixel.y;
+    })) << "global minus window: " << gx - wx << "," << gy - wy;
+    display.Button(1, true);
+    display.Button(1, false);
+    const SDL_Event* pressed = awaited(Is(SDL_MOUSEBUTTONDOWN));
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_EQ(pressed->button.x, pixel.x);
+    EXPECT_EQ(pressed->button.y, pixel.y);
+    ASSERT_NE(awaited(Is(SDL_MOUSEBUTTONUP)), nullptr);
+    int x = -1, y = -1;
+    SDL_GetMouseState(&x, &y);
+    EXPECT_EQ(x, pixel.x);
+    EXPECT_EQ(y, pixel.y);
+  }
+  frame->SetActive(false);
+}
+
 TEST_F(HostedInputTest, RelativeModeGivesMotionBeyondTheEdgesWithTheCursorHiddenUntilTheFocusGoes) {
   ClickFrame(40, 30);
   ASSERT_TRUE(WaitUntil([&] { return frame->hasFocus(); }));

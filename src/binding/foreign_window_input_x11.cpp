@@ -1,5 +1,7 @@
 #include "foreign_window_input_x11.h"
 
+#include <cstdlib>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
@@ -124,6 +126,20 @@ void FollowPosition(SDL_Window* window, const TWindowHandles& x, int left, int t
   Hand(event);
 }
 
+// The corner an input gives, within its slack of the one SDL knows, is the same; farther, the
+// window moved (with a form a window manager moved without telling the toolkit), and the X
+// server says where to the pixel when the given corner is not exact.
+void FollowPosition(SDL_Window* window, const TWindowHandles& x);
+void FollowPlace(SDL_Window* window, const TWindowHandles& x, const TInput& input) {
+  int knownLeft = 0, knownTop = 0;
+  ::SDL_GetWindowPosition(window, &knownLeft, &knownTop);
+  if (std::abs(input.windowX - knownLeft) <= input.placeSlack && std::abs(input.windowY - knownTop) <= input.placeSlack) return;
+  if (input.placeSlack == 0)
+    FollowPosition(window, x, input.windowX, input.windowY);
+  else
+    FollowPosition(window, x);
+}
+
 // Buttons held when the window loses the focus are released, as the toolkit will not report
 // their release to this window any more (also after a drag left the window, which takes SDL's
 // mouse focus along).
@@ -145,6 +161,14 @@ void Wheel(const TWindowHandles& x, const TInput& input) {
 
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
+// Where the X server has the window on the screen.
+void FollowPosition(SDL_Window* window, const TWindowHandles& x) {
+  int left = 0, top = 0;
+  ::Window child = 0;
+  if (XTranslateCoordinates(x.display, x.window, DefaultRootWindow(x.display), 0, 0, &left, &top, &child))
+    FollowPosition(window, x, left, top);
+}
+
 }  // namespace
 
 void Deliver(SDL_Window* window, const TInput& given) {
@@ -155,10 +179,8 @@ void Deliver(SDL_Window* window, const TInput& given) {
   // known before a key of it is looked up.
   if (XEventsQueued(x.display, QueuedAfterReading) > 0) ::SDL_PumpEvents();
   TInput input = given;
-  if (input.placed)
-    FollowPosition(window, x, input.windowX, input.windowY);
-  else
-    ::SDL_GetWindowPosition(window, &input.windowX, &input.windowY);
+  if (input.placed) FollowPlace(window, x, input);
+  ::SDL_GetWindowPosition(window, &input.windowX, &input.windowY);
   switch (input.kind) {
     case TInputKind::Motion: Motion(x, input); break;
     case TInputKind::ButtonDown: Button(x, input, ButtonPress, input.button); break;
@@ -215,11 +237,7 @@ void DeliverChange(SDL_Window* window, TWindowChange change) {
 
 void DeliverPosition(SDL_Window* window) {
   TWindowHandles x{};
-  if (!HandlesOf(window, x)) return;
-  int left = 0, top = 0;
-  ::Window child = 0;
-  if (XTranslateCoordinates(x.display, x.window, DefaultRootWindow(x.display), 0, 0, &left, &top, &child))
-    FollowPosition(window, x, left, top);
+  if (HandlesOf(window, x)) FollowPosition(window, x);
 }
 
 void PrepareInput() {

@@ -36,6 +36,14 @@ std::uint32_t buttonNumber(Qt::MouseButton button) {
   }
 }
 
+// The toolkit gives a widget's mouse event a place rounded to whole units (the widget's place in
+// the window plus the window's place rounded); the window's place keeps the window system's exact
+// pixel, a fraction of a unit at a pixel ratio above 1, and the widget is a whole number of units
+// from its window's corner.
+QPointF exactPosition(const QMouseEvent& mouse) {
+  return mouse.position() + (mouse.scenePosition() - QPointF(mouse.scenePosition().toPoint()));
+}
+
 // 120 is one step of a wheel; a smooth wheel's smaller moves count as one step each.
 int stepsOf(int angle) { return angle == 0 ? 0 : (angle / 120 != 0 ? angle / 120 : (angle > 0 ? 1 : -1)); }
 
@@ -51,7 +59,7 @@ std::optional<TNativeInput> describe(const QWidget& control, const QEvent& event
       input.kind = event.type() == QEvent::MouseMove            ? TNativeInputKind::Motion
                    : event.type() == QEvent::MouseButtonRelease ? TNativeInputKind::ButtonUp
                                                                 : TNativeInputKind::ButtonDown;
-      input.at = mouse.position();
+      input.at = exactPosition(mouse);
       input.origin = mouse.globalPosition() - mouse.scenePosition();
       input.button = buttonNumber(mouse.button());
       input.state = stateOf(mouse.modifiers(), mouse.buttons());
