@@ -342,6 +342,57 @@ TEST_F(HostedInputTest, TabAndClicksMoveTheKeyboardFocusBetweenTheFrameAndOtherC
   EXPECT_EQ(SDL_GetKeyboardFocus(), nullptr);
 }
 
+// A frame that keeps Tab (TabChangesFocus false, set as a property, as a form file would) gives
+// Tab and Shift+Tab to hosted code, down and up, and keeps the focus; Ctrl+Tab and Ctrl+Shift+Tab
+// then move the focus on. By default Tab and Shift+Tab move the focus on, as for other controls.
+TEST_F(HostedInputTest, TabStaysWithHostedCodeWhileTheFrameKeepsItAndCtrlTabMovesTheFocusOn) {
+  EXPECT_TRUE(frame->property("TabChangesFocus").toBool()) << "the default changed";
+  struct Row {
+    const char* keys;
+    bool changesFocus;             // the property
+    std::vector<const char*> held;  // modifiers held around Tab
+    bool stays;                     // the frame keeps the focus, hosted code gets Tab
+  };
+  const Row rows[] = {
+      {"Tab, kept", false, {}, true},
+      {"Shift+Tab, kept", false, {"Shift_L"}, true},
+      {"Ctrl+Tab, kept", false, {"Control_L"}, false},
+      {"Ctrl+Shift+Tab, kept", false, {"Control_L", "Shift_L"}, false},
+      {"Tab, not kept", true, {}, false},
+      {"Shift+Tab, not kept", true, {"Shift_L"}, false},
+  };
+  const auto isTab = [](Uint32 type) {
+    return [type](const SDL_Event& e) { return e.type == type && e.key.keysym.scancode == SDL_SCANCODE_TAB; };
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.keys);
+    ASSERT_TRUE(frame->setProperty("TabChangesFocus", row.changesFocus));
+    ClickFrame(40, 30);
+    ASSERT_TRUE(WaitUntil([&] { return frame->hasFocus(); }));
+    Drain();
+    for (const char* modifier : row.held) display.KeyState(modifier, true);
+    display.KeyState("Tab", true);
+    display.KeyState("Tab", false);
+    for (const char* modifier : row.held) display.KeyState(modifier, false);
+    if (row.stays) {
+      const auto polled = PollUntil(isTab(SDL_KEYUP));
+      const SDL_Event* down = Find(polled, isTab(SDL_KEYDOWN));
+      ASSERT_NE(down, nullptr);
+      EXPECT_EQ(down->key.windowID, Id());
+      EXPECT_EQ((down->key.keysym.mod & KMOD_SHIFT) != 0, row.held.size() == 1);
+      EXPECT_EQ(Find(polled, IsWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)), nullptr);
+      display.Key("b");  // anything the toolkit did with Tab has happened before this arrives
+      PollUntil([](const SDL_Event& e) { return e.type == SDL_KEYUP && e.key.keysym.scancode == SDL_SCANCODE_B; });
+      EXPECT_TRUE(frame->hasFocus());
+      EXPECT_EQ(SDL_GetKeyboardFocus(), window);
+    } else {
+      PollUntil(IsWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+      EXPECT_TRUE(WaitUntil([&] { return edit->hasFocus(); }));
+      EXPECT_EQ(SDL_GetKeyboardFocus(), nullptr);
+    }
+  }
+}
+
 TEST_F(HostedInputTest, TheGlobalPointerMinusTheWindowPositionIsThePointerInTheFrameAfterTheFormMoved) {
   ClickFrame(40, 30);
   form->move(form->x() + 37, form->y() + 23);
