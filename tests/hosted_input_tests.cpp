@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 #include <QWindow>
 #include <SDL.h>
 
@@ -174,6 +175,67 @@ TEST_F(HostedInputTest, PointerInputArrivesAsSdlEventsWithSdlsStateAfterEach) {
       EXPECT_EQ(x, last.type == SDL_MOUSEMOTION ? last.motion.x : last.button.x);
       EXPECT_EQ(y, last.type == SDL_MOUSEMOTION ? last.motion.y : last.button.y);
     }
+  }
+}
+
+// A smooth-scrolling mouse or a touchpad moves in fractions of a wheel's step (120 units a step):
+// SDL's own windows sum them, give a whole step in y (x) each time the sum passes one, and the
+// move itself in preciseY (preciseX). The X server cannot make such moves (XTest presses buttons
+// 4 to 7, whole steps), so they are given as the toolkit's own wheel events, handed to the
+// frame's window through the toolkit's event path: the lowest level the toolkit lets a program
+// reach. One whole step comes through the X server.
+TEST_F(HostedInputTest, FineWheelMovesAreSummedIntoWholeStepsWithTheFractionsInSdlsPreciseFields) {
+  PointAt(40, 30);
+  PollUntil(Is(SDL_MOUSEMOTION));
+  Drain();
+  struct Row {
+    const char* moves;
+    QPoint angle;   // the toolkit's angle delta of each move (x positive to the left)
+    int count;      // moves
+    int stepsX, stepsY;      // SDL's whole steps, summed
+    float preciseX, preciseY;  // each event's
+  };
+  const Row rows[] = {
+      {"eight eighths of a step away", {0, 15}, 8, 0, 1, 0.0f, 0.125f},
+      {"two of one and a half steps towards", {0, -180}, 2, 0, -3, 0.0f, -1.5f},
+      {"four quarters to the left", {30, 0}, 4, -1, 0, -0.25f, 0.0f},
+      {"one whole step away", {0, 120}, 1, 0, 1, 0.0f, 1.0f},
+  };
+  const QPointF inside(40, 30);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.moves);
+    for (int i = 0; i < row.count; ++i) {
+      QWheelEvent wheel(inside, frame->mapToGlobal(inside), QPoint(), row.angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(frame->windowHandle(), &wheel);
+    }
+    int seen = 0, stepsX = 0, stepsY = 0;
+    PollUntil([&](const SDL_Event& e) {
+      if (e.type != SDL_MOUSEWHEEL) return false;
+      EXPECT_EQ(e.wheel.windowID, Id());
+      EXPECT_FLOAT_EQ(e.wheel.preciseX, row.preciseX);
+      EXPECT_FLOAT_EQ(e.wheel.preciseY, row.preciseY);
+      stepsX += e.wheel.x;
+      stepsY += e.wheel.y;
+      return ++seen == row.count;
+    });
+    EXPECT_EQ(stepsX, row.stepsX);
+    EXPECT_EQ(stepsY, row.stepsY);
+  }
+  SCOPED_TRACE("one notch through the X server, after a fraction");
+  QWheelEvent fraction(inside, frame->mapToGlobal(inside), QPoint(), QPoint(0, 60), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(frame->windowHandle(), &fraction);
+  display.Button(4, true);
+  display.Button(4, false);
+  int seen = 0, steps = 0;
+  const auto polled = PollUntil([&](const SDL_Event& e) {
+    if (e.type == SDL_MOUSEWHEEL) steps += e.wheel.y;
+    return e.type == SDL_MOUSEWHEEL && ++seen == 2;
+  });
+  if (seen == 2) {
+    EXPECT_FLOAT_EQ(Find(polled, Is(SDL_MOUSEWHEEL))->wheel.preciseY, 0.5f);
+    EXPECT_FLOAT_EQ(polled.back().wheel.preciseY, 1.0f);
+    EXPECT_EQ(polled.back().wheel.y, 1);
+    EXPECT_EQ(steps, 1);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "foreign_window_x11.h"
 #include "held_keys_x11.h"
+#include "wheel_steps.h"
 
 namespace sdl::x11 {
 namespace {
@@ -150,13 +151,21 @@ void ReleaseButtons(const TWindowHandles& x, const TInput& input) {
     if (held & SDL_BUTTON(button)) Button(x, input, ButtonRelease, xButtons[button]);
 }
 
-void Wheel(const TWindowHandles& x, const TInput& input) {
-  // X reports each wheel step as a press of buttons 4 (up), 5 (down), 6 (left) and 7 (right).
+TWheelSteps wheelSteps;  // one pointer, as SDL keeps one sum
+
+void Wheel(SDL_Window* window, const TWindowHandles& x, const TInput& input) {
+  const TWheelSteps::TMove move = wheelSteps.Add(input.wheelX, input.wheelY);
+  if (input.wheelX % 120 != 0 || input.wheelY % 120 != 0) {
+    PushWheelEvent(window, move);
+    return;
+  }
+  // Whole steps go the way of the X server's: a press of buttons 4 (up), 5 (down), 6 (left) and
+  // 7 (right) each.
   const auto steps = [&](int count, unsigned positive, unsigned negative) {
     for (int i = 0; i < (count < 0 ? -count : count); ++i) Button(x, input, ButtonPress, count > 0 ? positive : negative);
   };
-  steps(input.wheelY, 4, 5);
-  steps(input.wheelX, 7, 6);
+  steps(move.y, 4, 5);
+  steps(move.x, 7, 6);
 }
 
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
@@ -185,7 +194,7 @@ void Deliver(SDL_Window* window, const TInput& given) {
     case TInputKind::Motion: Motion(x, input); break;
     case TInputKind::ButtonDown: Button(x, input, ButtonPress, input.button); break;
     case TInputKind::ButtonUp: Button(x, input, ButtonRelease, input.button); break;
-    case TInputKind::Wheel: Wheel(x, input); break;
+    case TInputKind::Wheel: Wheel(window, x, input); break;
     case TInputKind::Enter:
       // SDL takes the position of an EnterNotify as already known and ignores the motion it makes
       // of it: a window moved under a still pointer (a splitter, a layout) would keep the old one.

@@ -44,9 +44,6 @@ QPointF exactPosition(const QMouseEvent& mouse) {
   return mouse.position() + (mouse.scenePosition() - QPointF(mouse.scenePosition().toPoint()));
 }
 
-// 120 is one step of a wheel; a smooth wheel's smaller moves count as one step each.
-int stepsOf(int angle) { return angle == 0 ? 0 : (angle / 120 != 0 ? angle / 120 : (angle > 0 ? 1 : -1)); }
-
 // The input an event carries, but for where the control is on the screen.
 std::optional<TNativeInput> describe(const QWidget& control, const QEvent& event) {
   TNativeInput input;
@@ -71,8 +68,8 @@ std::optional<TNativeInput> describe(const QWidget& control, const QEvent& event
       input.kind = TNativeInputKind::Wheel;
       input.at = wheel.position();
       // The toolkit counts a step to the left as positive.
-      input.wheelX = -stepsOf(wheel.angleDelta().x());
-      input.wheelY = stepsOf(wheel.angleDelta().y());
+      input.wheelX = -wheel.angleDelta().x();
+      input.wheelY = wheel.angleDelta().y();
       input.state = stateOf(wheel.modifiers(), wheel.buttons());
       return input;
     }

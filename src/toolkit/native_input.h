@@ -24,7 +24,7 @@ struct TNativeInput {
   // ratio other than 1 the corner may be off by up to half a unit.
   std::optional<QPointF> origin;
   std::uint32_t button = 0;  // 1 left, 2 middle, 3 right, 8 back, 9 forward
-  int wheelX = 0, wheelY = 0;  // steps: x to the right, y away from the user
+  int wheelX = 0, wheelY = 0;  // 1/120 of a step (120 a notch): x to the right, y away from the user
   std::uint32_t keycode = 0;   // the window system's keycode
   std::uint32_t state = 0;     // the window system's modifier and button state
 };
