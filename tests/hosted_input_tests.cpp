@@ -487,8 +487,10 @@ TEST_F(HostedInputTest, ThePointerOnAnyPixelReachesSdlOnThatPixelInEventsAndStat
   };
   frame->SetFramerate(50);
   frame->SetActive(true);
-  // SDL follows the pointer on the screen from the program's first poll on.
+  // SDL follows the pointer on the screen from the program's first poll on, once the X server has
+  // its request for the pointer's moves.
   ASSERT_TRUE(WaitUntil([&] { return loops > 0; }));
+  testsupport::SyncSdlDisplay();
   const auto awaited = [&](const std::function<bool(const SDL_Event&)>& wanted) -> const SDL_Event* {
     const SDL_Event* found = nullptr;
     WaitUntil([&] { return (found = Find(polled, wanted)) != nullptr; });
@@ -513,7 +515,7 @@ TEST_F(HostedInputTest, ThePointerOnAnyPixelReachesSdlOnThatPixelInEventsAndStat
       SDL_GetGlobalMouseState(&gx, &gy);
       SDL_GetWindowPosition(window, &wx, &wy);
       return gx - wx == pixel.x && gy - wy == pixel.y;
-    })) << "global minus window: " << gx - wx << "," << gy - wy;
+    })) << "global " << gx << "," << gy << " minus window " << wx << "," << wy;
     display.Button(1, true);
     display.Button(1, false);
     const SDL_Event* pressed = awaited(Is(SDL_MOUSEBUTTONDOWN));
