@@ -2,11 +2,15 @@
 // user gives it, arrives there for the frame's window, with SDL's fields and SDL's state.
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
+#include <QWindow>
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -174,6 +178,67 @@ TEST_F(HostedInputTest, PointerInputArrivesAsSdlEventsWithSdlsStateAfterEach) {
   }
 }
 
+// A smooth-scrolling mouse or a touchpad moves in fractions of a wheel's step (120 units a step):
+// SDL's own windows sum them, give a whole step in y (x) each time the sum passes one, and the
+// move itself in preciseY (preciseX). The X server cannot make such moves (XTest presses buttons
+// 4 to 7, whole steps), so they are given as the toolkit's own wheel events, handed to the
+// frame's window through the toolkit's event path: the lowest level the toolkit lets a program
+// reach. One whole step comes through the X server.
+TEST_F(HostedInputTest, FineWheelMovesAreSummedIntoWholeStepsWithTheFractionsInSdlsPreciseFields) {
+  PointAt(40, 30);
+  PollUntil(Is(SDL_MOUSEMOTION));
+  Drain();
+  struct Row {
+    const char* moves;
+    QPoint angle;   // the toolkit's angle delta of each move (x positive to the left)
+    int count;      // moves
+    int stepsX, stepsY;      // SDL's whole steps, summed
+    float preciseX, preciseY;  // each event's
+  };
+  const Row rows[] = {
+      {"eight eighths of a step away", {0, 15}, 8, 0, 1, 0.0f, 0.125f},
+      {"two of one and a half steps towards", {0, -180}, 2, 0, -3, 0.0f, -1.5f},
+      {"four quarters to the left", {30, 0}, 4, -1, 0, -0.25f, 0.0f},
+      {"one whole step away", {0, 120}, 1, 0, 1, 0.0f, 1.0f},
+  };
+  const QPointF inside(40, 30);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.moves);
+    for (int i = 0; i < row.count; ++i) {
+      QWheelEvent wheel(inside, frame->mapToGlobal(inside), QPoint(), row.angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(frame->windowHandle(), &wheel);
+    }
+    int seen = 0, stepsX = 0, stepsY = 0;
+    PollUntil([&](const SDL_Event& e) {
+      if (e.type != SDL_MOUSEWHEEL) return false;
+      EXPECT_EQ(e.wheel.windowID, Id());
+      EXPECT_FLOAT_EQ(e.wheel.preciseX, row.preciseX);
+      EXPECT_FLOAT_EQ(e.wheel.preciseY, row.preciseY);
+      stepsX += e.wheel.x;
+      stepsY += e.wheel.y;
+      return ++seen == row.count;
+    });
+    EXPECT_EQ(stepsX, row.stepsX);
+    EXPECT_EQ(stepsY, row.stepsY);
+  }
+  SCOPED_TRACE("one notch through the X server, after a fraction");
+  QWheelEvent fraction(inside, frame->mapToGlobal(inside), QPoint(), QPoint(0, 60), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(frame->windowHandle(), &fraction);
+  display.Button(4, true);
+  display.Button(4, false);
+  int seen = 0, steps = 0;
+  const auto polled = PollUntil([&](const SDL_Event& e) {
+    if (e.type == SDL_MOUSEWHEEL) steps += e.wheel.y;
+    return e.type == SDL_MOUSEWHEEL && ++seen == 2;
+  });
+  if (seen == 2) {
+    EXPECT_FLOAT_EQ(Find(polled, Is(SDL_MOUSEWHEEL))->wheel.preciseY, 0.5f);
+    EXPECT_FLOAT_EQ(polled.back().wheel.preciseY, 1.0f);
+    EXPECT_EQ(polled.back().wheel.y, 1);
+    EXPECT_EQ(steps, 1);
+  }
+}
+
 TEST_F(HostedInputTest, ThePointerEnteringAndLeavingMovesSdlsMouseFocus) {
   PointAt(10, 10);
   const auto entered = PollUntil(IsWindowEvent(SDL_WINDOWEVENT_ENTER));
@@ -246,6 +311,61 @@ TEST_F(HostedInputTest, KeysReachSdlWhileTheFrameHasTheFocusWithModifiersAndText
   }
 }
 
+// The X server repeats a key held down as a release and a press at one time; the toolkit tells
+// them from a real release only by whether the press is already read when the release is handled,
+// so at times it marks repeats as real releases and fresh presses. SDL's own windows give one
+// press, repeats and one release: so must the frame, whatever the toolkit marked. The key is held
+// through the X server; as the toolkit's misreading depends on timing, the same pair as the
+// toolkit gives it then (release and press, neither marked) is also handed to the frame's window
+// through the toolkit's event path while the key is down.
+TEST_F(HostedInputTest, AKeyHeldDownGivesOnePressRepeatsAndOneReleaseAsForSdlsOwnWindows) {
+  ClickFrame(40, 30);
+  ASSERT_TRUE(WaitUntil([&] { return frame->hasFocus(); }));
+  Drain();
+  // How many of the server's repeats the toolkit took for real releases this time.
+  struct ReleaseCounter : QObject {
+    int fresh = 0, repeats = 0;
+    quint32 keycode = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (!event->spontaneous() || (event->type() != QEvent::KeyRelease && event->type() != QEvent::KeyPress) || key->key() != Qt::Key_A)
+        return false;
+      keycode = key->nativeScanCode();
+      if (event->type() == QEvent::KeyRelease) ++(key->isAutoRepeat() ? repeats : fresh);
+      return false;
+    }
+  } releases;
+  frame->installEventFilter(&releases);
+  constexpr int wanted = 12;
+  std::vector<SDL_Event> keys;
+  const auto isA = [](const SDL_Event& e) { return (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.scancode == SDL_SCANCODE_A; };
+  display.KeyState("a", true);
+  PollUntil([&](const SDL_Event& e) {
+    if (isA(e)) keys.push_back(e);
+    return releases.fresh + releases.repeats >= wanted;
+  });
+  for (int pair = 0; pair < 3; ++pair)
+    for (const QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+      QKeyEvent unmarked(type, Qt::Key_A, Qt::NoModifier, releases.keycode, 'a', 0, QStringLiteral("a"));
+      QCoreApplication::sendEvent(frame->windowHandle(), &unmarked);
+    }
+  display.KeyState("a", false);
+  display.Key("b");  // marks the end: everything of the held key came before it
+  PollUntil([&](const SDL_Event& e) {
+    if (isA(e)) keys.push_back(e);
+    return e.type == SDL_KEYUP && e.key.keysym.scancode == SDL_SCANCODE_B;
+  });
+  frame->removeEventFilter(&releases);
+  std::string seen;  // D: a press, R: a repeat, U: a release
+  for (const SDL_Event& e : keys) seen += e.type == SDL_KEYUP ? 'U' : e.key.repeat ? 'R' : 'D';
+  std::fprintf(stderr, "held key: the toolkit marked %d of %d repeats as real releases; SDL got %s\n", releases.fresh - 1,
+               releases.fresh + releases.repeats - 1, seen.c_str());
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen, "D" + std::string(seen.size() - 2, 'R') + "U");
+  EXPECT_GE(std::count(seen.begin(), seen.end(), 'R'), wanted);
+  EXPECT_EQ(SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_A], 0);
+}
+
 TEST_F(HostedInputTest, LosingTheFocusReleasesTheKeyAndTheButtonStillHeld) {
   ClickFrame(40, 30);
   ASSERT_TRUE(WaitUntil([&] { return frame->hasFocus(); }));
@@ -284,6 +404,57 @@ TEST_F(HostedInputTest, TabAndClicksMoveTheKeyboardFocusBetweenTheFrameAndOtherC
   EXPECT_EQ(SDL_GetKeyboardFocus(), nullptr);
 }
 
+// A frame that keeps Tab (TabChangesFocus false, set as a property, as a form file would) gives
+// Tab and Shift+Tab to hosted code, down and up, and keeps the focus; Ctrl+Tab and Ctrl+Shift+Tab
+// then move the focus on. By default Tab and Shift+Tab move the focus on, as for other controls.
+TEST_F(HostedInputTest, TabStaysWithHostedCodeWhileTheFrameKeepsItAndCtrlTabMovesTheFocusOn) {
+  EXPECT_TRUE(frame->property("TabChangesFocus").toBool()) << "the default changed";
+  struct Row {
+    const char* keys;
+    bool changesFocus;             // the property
+    std::vector<const char*> held;  // modifiers held around Tab
+    bool stays;                     // the frame keeps the focus, hosted code gets Tab
+  };
+  const Row rows[] = {
+      {"Tab, kept", false, {}, true},
+      {"Shift+Tab, kept", false, {"Shift_L"}, true},
+      {"Ctrl+Tab, kept", false, {"Control_L"}, false},
+      {"Ctrl+Shift+Tab, kept", false, {"Control_L", "Shift_L"}, false},
+      {"Tab, not kept", true, {}, false},
+      {"Shift+Tab, not kept", true, {"Shift_L"}, false},
+  };
+  const auto isTab = [](Uint32 type) {
+    return [type](const SDL_Event& e) { return e.type == type && e.key.keysym.scancode == SDL_SCANCODE_TAB; };
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.keys);
+    ASSERT_TRUE(frame->setProperty("TabChangesFocus", row.changesFocus));
+    ClickFrame(40, 30);
+    ASSERT_TRUE(WaitUntil([&] { return frame->hasFocus(); }));
+    Drain();
+    for (const char* modifier : row.held) display.KeyState(modifier, true);
+    display.KeyState("Tab", true);
+    display.KeyState("Tab", false);
+    for (const char* modifier : row.held) display.KeyState(modifier, false);
+    if (row.stays) {
+      const auto polled = PollUntil(isTab(SDL_KEYUP));
+      const SDL_Event* down = Find(polled, isTab(SDL_KEYDOWN));
+      ASSERT_NE(down, nullptr);
+      EXPECT_EQ(down->key.windowID, Id());
+      EXPECT_EQ((down->key.keysym.mod & KMOD_SHIFT) != 0, row.held.size() == 1);
+      EXPECT_EQ(Find(polled, IsWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)), nullptr);
+      display.Key("b");  // anything the toolkit did with Tab has happened before this arrives
+      PollUntil([](const SDL_Event& e) { return e.type == SDL_KEYUP && e.key.keysym.scancode == SDL_SCANCODE_B; });
+      EXPECT_TRUE(frame->hasFocus());
+      EXPECT_EQ(SDL_GetKeyboardFocus(), window);
+    } else {
+      PollUntil(IsWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+      EXPECT_TRUE(WaitUntil([&] { return edit->hasFocus(); }));
+      EXPECT_EQ(SDL_GetKeyboardFocus(), nullptr);
+    }
+  }
+}
+
 TEST_F(HostedInputTest, TheGlobalPointerMinusTheWindowPositionIsThePointerInTheFrameAfterTheFormMoved) {
   ClickFrame(40, 30);
   form->move(form->x() + 37, form->y() + 23);
@@ -301,6 +472,63 @@ TEST_F(HostedInputTest, TheGlobalPointerMinusTheWindowPositionIsThePointerInTheF
     return gx - wx == Px(50) && gy - wy == Px(20);
   };
   EXPECT_TRUE(WaitUntil(agree));
+}
+
+// At a pixel ratio above 1 a pixel is a fraction of a unit: the pointer on any pixel, even or odd,
+// reaches SDL on that pixel, in events and in SDL's state. The program polls from OnTimer, as
+// hosted code does, so SDL follows the pointer on the screen too.
+TEST_F(HostedInputTest, ThePointerOnAnyPixelReachesSdlOnThatPixelInEventsAndState) {
+  std::vector<SDL_Event> polled;
+  int loops = 0;
+  frame->OnTimer = [&](tk::TObject*) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) polled.push_back(event);
+    ++loops;
+  };
+  frame->SetFramerate(50);
+  frame->SetActive(true);
+  // SDL follows the pointer on the screen from the program's first poll on, once the X server has
+  // its request for the pointer's moves.
+  ASSERT_TRUE(WaitUntil([&] { return loops > 0; }));
+  testsupport::SyncSdlDisplay();
+  const auto awaited = [&](const std::function<bool(const SDL_Event&)>& wanted) -> const SDL_Event* {
+    const SDL_Event* found = nullptr;
+    WaitUntil([&] { return (found = Find(polled, wanted)) != nullptr; });
+    return found;
+  };
+  const xprobe::Geometry at = display.GeometryOf(frame->winId());
+  struct Pixel { int x, y; };
+  for (const Pixel pixel : {Pixel{121, 77}, Pixel{101, 57}, Pixel{1, 1}, Pixel{at.width - 1, at.height - 1}, Pixel{122, 78}}) {
+    SCOPED_TRACE(std::to_string(pixel.x) + "," + std::to_string(pixel.y));
+    polled.clear();
+    display.MovePointer(at.x + pixel.x, at.y + pixel.y);
+    display.Sync();
+    const SDL_Event* moved = awaited([&](const SDL_Event& e) {
+      return e.type == SDL_MOUSEMOTION && std::abs(e.motion.x - pixel.x) <= 2 && std::abs(e.motion.y - pixel.y) <= 2;
+    });
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->motion.windowID, Id());
+    EXPECT_EQ(moved->motion.x, pixel.x);
+    EXPECT_EQ(moved->motion.y, pixel.y);
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+      SDL_GetGlobalMouseState(&gx, &gy);
+      SDL_GetWindowPosition(window, &wx, &wy);
+      return gx - wx == pixel.x && gy - wy == pixel.y;
+    })) << "global " << gx << "," << gy << " minus window " << wx << "," << wy;
+    display.Button(1, true);
+    display.Button(1, false);
+    const SDL_Event* pressed = awaited(Is(SDL_MOUSEBUTTONDOWN));
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_EQ(pressed->button.x, pixel.x);
+    EXPECT_EQ(pressed->button.y, pixel.y);
+    ASSERT_NE(awaited(Is(SDL_MOUSEBUTTONUP)), nullptr);
+    int x = -1, y = -1;
+    SDL_GetMouseState(&x, &y);
+    EXPECT_EQ(x, pixel.x);
+    EXPECT_EQ(y, pixel.y);
+  }
+  frame->SetActive(false);
 }
 
 TEST_F(HostedInputTest, RelativeModeGivesMotionBeyondTheEdgesWithTheCursorHiddenUntilTheFocusGoes) {

@@ -1,9 +1,13 @@
 #include "foreign_window_input_x11.h"
 
+#include <cstdlib>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
 #include "foreign_window_x11.h"
+#include "held_keys_x11.h"
+#include "wheel_steps.h"
 
 namespace sdl::x11 {
 namespace {
@@ -123,6 +127,20 @@ void FollowPosition(SDL_Window* window, const TWindowHandles& x, int left, int t
   Hand(event);
 }
 
+// The corner an input gives, within its slack of the one SDL knows, is the same; farther, the
+// window moved (with a form a window manager moved without telling the toolkit), and the X
+// server says where to the pixel when the given corner is not exact.
+void FollowPosition(SDL_Window* window, const TWindowHandles& x);
+void FollowPlace(SDL_Window* window, const TWindowHandles& x, const TInput& input) {
+  int knownLeft = 0, knownTop = 0;
+  ::SDL_GetWindowPosition(window, &knownLeft, &knownTop);
+  if (std::abs(input.windowX - knownLeft) <= input.placeSlack && std::abs(input.windowY - knownTop) <= input.placeSlack) return;
+  if (input.placeSlack == 0)
+    FollowPosition(window, x, input.windowX, input.windowY);
+  else
+    FollowPosition(window, x);
+}
+
 // Buttons held when the window loses the focus are released, as the toolkit will not report
 // their release to this window any more (also after a drag left the window, which takes SDL's
 // mouse focus along).
@@ -133,16 +151,32 @@ void ReleaseButtons(const TWindowHandles& x, const TInput& input) {
     if (held & SDL_BUTTON(button)) Button(x, input, ButtonRelease, xButtons[button]);
 }
 
-void Wheel(const TWindowHandles& x, const TInput& input) {
-  // X reports each wheel step as a press of buttons 4 (up), 5 (down), 6 (left) and 7 (right).
+TWheelSteps wheelSteps;  // one pointer, as SDL keeps one sum
+
+void Wheel(SDL_Window* window, const TWindowHandles& x, const TInput& input) {
+  const TWheelSteps::TMove move = wheelSteps.Add(input.wheelX, input.wheelY);
+  if (input.wheelX % 120 != 0 || input.wheelY % 120 != 0) {
+    PushWheelEvent(window, move);
+    return;
+  }
+  // Whole steps go the way of the X server's: a press of buttons 4 (up), 5 (down), 6 (left) and
+  // 7 (right) each.
   const auto steps = [&](int count, unsigned positive, unsigned negative) {
     for (int i = 0; i < (count < 0 ? -count : count); ++i) Button(x, input, ButtonPress, count > 0 ? positive : negative);
   };
-  steps(input.wheelY, 4, 5);
-  steps(input.wheelX, 7, 6);
+  steps(move.y, 4, 5);
+  steps(move.x, 7, 6);
 }
 
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// Where the X server has the window on the screen.
+void FollowPosition(SDL_Window* window, const TWindowHandles& x) {
+  int left = 0, top = 0;
+  ::Window child = 0;
+  if (XTranslateCoordinates(x.display, x.window, DefaultRootWindow(x.display), 0, 0, &left, &top, &child))
+    FollowPosition(window, x, left, top);
+}
 
 }  // namespace
 
@@ -154,15 +188,13 @@ void Deliver(SDL_Window* window, const TInput& given) {
   // known before a key of it is looked up.
   if (XEventsQueued(x.display, QueuedAfterReading) > 0) ::SDL_PumpEvents();
   TInput input = given;
-  if (input.placed)
-    FollowPosition(window, x, input.windowX, input.windowY);
-  else
-    ::SDL_GetWindowPosition(window, &input.windowX, &input.windowY);
+  if (input.placed) FollowPlace(window, x, input);
+  ::SDL_GetWindowPosition(window, &input.windowX, &input.windowY);
   switch (input.kind) {
     case TInputKind::Motion: Motion(x, input); break;
     case TInputKind::ButtonDown: Button(x, input, ButtonPress, input.button); break;
     case TInputKind::ButtonUp: Button(x, input, ButtonRelease, input.button); break;
-    case TInputKind::Wheel: Wheel(x, input); break;
+    case TInputKind::Wheel: Wheel(window, x, input); break;
     case TInputKind::Enter:
       // SDL takes the position of an EnterNotify as already known and ignores the motion it makes
       // of it: a window moved under a still pointer (a splitter, a layout) would keep the old one.
@@ -179,7 +211,10 @@ void Deliver(SDL_Window* window, const TInput& given) {
       Focus(x, FocusOut);
       break;
     case TInputKind::KeyDown: Key(x, input, KeyPress); break;
-    case TInputKind::KeyUp: Key(x, input, KeyRelease); break;
+    case TInputKind::KeyUp:
+      // A release of a key still down is the server repeating it: SDL gets the press alone.
+      if (!KeyDownOnServer(x.display, input.keycode)) Key(x, input, KeyRelease);
+      break;
   }
   FollowRawInput(x.display);
 }
@@ -211,11 +246,7 @@ void DeliverChange(SDL_Window* window, TWindowChange change) {
 
 void DeliverPosition(SDL_Window* window) {
   TWindowHandles x{};
-  if (!HandlesOf(window, x)) return;
-  int left = 0, top = 0;
-  ::Window child = 0;
-  if (XTranslateCoordinates(x.display, x.window, DefaultRootWindow(x.display), 0, 0, &left, &top, &child))
-    FollowPosition(window, x, left, top);
+  if (HandlesOf(window, x)) FollowPosition(window, x);
 }
 
 void PrepareInput() {

@@ -18,9 +18,12 @@ struct TInput {
   std::int32_t x = 0, y = 0;
   bool placed = false;
   std::int32_t windowX = 0, windowY = 0;
+  // Pixels the given corner may be off by: a corner that close to the one SDL knows is taken as
+  // the same, one farther is the window moved, and then asked of the X server when not exact.
+  std::int32_t placeSlack = 0;
   // X button number: 1 left, 2 middle, 3 right, 8 and 9 the side buttons.
   std::uint32_t button = 0;
-  // Wheel steps: y away from the user, x to the right.
+  // Wheel moves in 1/120 of a step (120 a notch): y away from the user, x to the right.
   std::int32_t wheelX = 0, wheelY = 0;
   // X keycode and modifier state of a key.
   std::uint32_t keycode = 0;

@@ -265,17 +265,19 @@ void TSdlFrame::TimerTick(tk::TObject*) {
 void TSdlFrame::NativeInput(const tk::TNativeInput& input) {
   if (FWindowID == 0 || Designing()) return;
   const double ratio = devicePixelRatioF();
-  const auto pixels = [ratio](double units) { return static_cast<std::int32_t>(std::floor(units * ratio)); };
+  // Pointer positions are exact: a whole number of pixels in units.
+  const auto pixels = [ratio](double units) { return static_cast<std::int32_t>(std::lround(units * ratio)); };
   static_assert(static_cast<int>(sdl::TInputKind::KeyUp) == static_cast<int>(tk::TNativeInputKind::KeyUp));
   sdl::TInput delivered;
   delivered.kind = static_cast<sdl::TInputKind>(input.kind);
   delivered.x = pixels(input.at.x());
   delivered.y = pixels(input.at.y());
   if (input.origin) {
-    // Both the event's place on the screen and in the window are whole pixels.
     delivered.placed = true;
     delivered.windowX = static_cast<std::int32_t>(std::lround(input.origin->x() * ratio));
     delivered.windowY = static_cast<std::int32_t>(std::lround(input.origin->y() * ratio));
+    // Rounded to whole units on the screen by the toolkit: up to half a unit off.
+    delivered.placeSlack = ratio == 1.0 ? 0 : static_cast<std::int32_t>(std::ceil(ratio / 2));
   }
   delivered.button = input.button;
   delivered.wheelX = input.wheelX;

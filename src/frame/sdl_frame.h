@@ -23,6 +23,7 @@ class TSdlFrame : public tk::TCustomControl {
   Q_PROPERTY(bool Active READ Active WRITE SetActive)
   Q_PROPERTY(TRendererType RendererType READ RendererType WRITE SetRendererType)
   Q_PROPERTY(bool Available READ Available STORED false)
+  Q_PROPERTY(bool TabChangesFocus READ TabChangesFocus WRITE SetTabChangesFocus)
 
  public:
   enum TRendererType { rtSoftware, rtGDI, rtOpenGL, rtD3D };
@@ -81,6 +82,12 @@ class TSdlFrame : public tk::TCustomControl {
   tk::TNotifyEvent OnTimer;
   tk::TNotifyEvent OnAvailable;
 
+  // Whether Tab and Shift+Tab move the keyboard focus on from the frame, as for other controls
+  // (the default). When false, the frame keeps them for hosted code while it has the focus, and
+  // Ctrl+Tab and Ctrl+Shift+Tab move the focus on instead.
+  bool TabChangesFocus() const { return FTabChangesFocus; }
+  void SetTabChangesFocus(bool Value) { FTabChangesFocus = Value; }
+
   // A renderer has been created successfully (never set back to false).
   bool Available() const { return FRenderer; }
   sdl::TSdlWindowId SdlWindow() const { return FWindowID; }
@@ -102,6 +109,8 @@ class TSdlFrame : public tk::TCustomControl {
   void WindowMoved() override;
   void WindowUnavailable() override;
   void showEvent(QShowEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
  private:
@@ -133,4 +142,5 @@ class TSdlFrame : public tk::TCustomControl {
   sdl::TSdlTexture FBuffer;
   TTextureList FTextureList;
   TRendererType FRendererType = rtOpenGL;
+  bool FTabChangesFocus = true;
 };

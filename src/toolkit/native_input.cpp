@@ -36,8 +36,13 @@ std::uint32_t buttonNumber(Qt::MouseButton button) {
   }
 }
 
-// 120 is one step of a wheel; a smooth wheel's smaller moves count as one step each.
-int stepsOf(int angle) { return angle == 0 ? 0 : (angle / 120 != 0 ? angle / 120 : (angle > 0 ? 1 : -1)); }
+// The toolkit gives a widget's mouse event a place rounded to whole units (the widget's place in
+// the window plus the window's place rounded); the window's place keeps the window system's exact
+// pixel, a fraction of a unit at a pixel ratio above 1, and the widget is a whole number of units
+// from its window's corner.
+QPointF exactPosition(const QMouseEvent& mouse) {
+  return mouse.position() + (mouse.scenePosition() - QPointF(mouse.scenePosition().toPoint()));
+}
 
 // The input an event carries, but for where the control is on the screen.
 std::optional<TNativeInput> describe(const QWidget& control, const QEvent& event) {
@@ -51,7 +56,7 @@ std::optional<TNativeInput> describe(const QWidget& control, const QEvent& event
       input.kind = event.type() == QEvent::MouseMove            ? TNativeInputKind::Motion
                    : event.type() == QEvent::MouseButtonRelease ? TNativeInputKind::ButtonUp
                                                                 : TNativeInputKind::ButtonDown;
-      input.at = mouse.position();
+      input.at = exactPosition(mouse);
       input.origin = mouse.globalPosition() - mouse.scenePosition();
       input.button = buttonNumber(mouse.button());
       input.state = stateOf(mouse.modifiers(), mouse.buttons());
@@ -63,8 +68,8 @@ std::optional<TNativeInput> describe(const QWidget& control, const QEvent& event
       input.kind = TNativeInputKind::Wheel;
       input.at = wheel.position();
       // The toolkit counts a step to the left as positive.
-      input.wheelX = -stepsOf(wheel.angleDelta().x());
-      input.wheelY = stepsOf(wheel.angleDelta().y());
+      input.wheelX = -wheel.angleDelta().x();
+      input.wheelY = wheel.angleDelta().y();
       input.state = stateOf(wheel.modifiers(), wheel.buttons());
       return input;
     }

@@ -20,10 +20,11 @@ struct TNativeInput {
   // The control's top left corner on the screen, in its units, from where the window system put
   // a pointer event on the screen and in the control's window (motion and buttons only: the
   // toolkit's own idea of where a window is can lag behind a window manager that moves it
-  // without telling).
+  // without telling). The toolkit rounds positions on the screen to whole units: at a pixel
+  // ratio other than 1 the corner may be off by up to half a unit.
   std::optional<QPointF> origin;
   std::uint32_t button = 0;  // 1 left, 2 middle, 3 right, 8 back, 9 forward
-  int wheelX = 0, wheelY = 0;  // steps: x to the right, y away from the user
+  int wheelX = 0, wheelY = 0;  // 1/120 of a step (120 a notch): x to the right, y away from the user
   std::uint32_t keycode = 0;   // the window system's keycode
   std::uint32_t state = 0;     // the window system's modifier and button state
 };

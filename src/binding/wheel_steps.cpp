@@ -1,0 +1,42 @@
+#include "wheel_steps.h"
+
+namespace sdl {
+namespace {
+
+constexpr int UnitsPerStep = 120;
+
+int Follow(int& sum, int units) {
+  if ((units > 0 && sum < 0) || (units < 0 && sum > 0)) sum = 0;
+  sum += units;
+  const int steps = sum / UnitsPerStep;  // towards zero, as SDL rounds the sum
+  sum -= steps * UnitsPerStep;
+  return steps;
+}
+
+}  // namespace
+
+TWheelSteps::TMove TWheelSteps::Add(int unitsX, int unitsY) {
+  TMove move;
+  move.x = Follow(FSumX, unitsX);
+  move.y = Follow(FSumY, unitsY);
+  move.preciseX = static_cast<float>(unitsX) / UnitsPerStep;
+  move.preciseY = static_cast<float>(unitsY) / UnitsPerStep;
+  return move;
+}
+
+void PushWheelEvent(SDL_Window* window, const TWheelSteps::TMove& move) {
+  if (::SDL_GetEventState(SDL_MOUSEWHEEL) != SDL_ENABLE) return;
+  SDL_Event event{};
+  event.wheel.type = SDL_MOUSEWHEEL;
+  event.wheel.windowID = ::SDL_GetWindowID(window);
+  event.wheel.which = 0;
+  event.wheel.x = move.x;
+  event.wheel.y = move.y;
+  event.wheel.preciseX = move.preciseX;
+  event.wheel.preciseY = move.preciseY;
+  event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  ::SDL_GetMouseState(&event.wheel.mouseX, &event.wheel.mouseY);
+  ::SDL_PushEvent(&event);
+}
+
+}  // namespace sdl
