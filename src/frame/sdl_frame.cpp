@@ -12,6 +12,7 @@
 #include "binding/sdl.h"
 #include "binding/sdl_input.h"
 #include "hosted_clipboard.h"
+#include "hosted_drops.h"
 #include "toolkit/debug_output.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/guard.h"
@@ -49,6 +50,7 @@ TSdlFrame::TSdlFrame(QWidget* AOwner)
   AttachTimerHandler();
   SetControlStyle(tk::csCaptureMouse | tk::csClickEvents | tk::csOpaque | tk::csDoubleClicks | tk::csGestures);
   ReceiveAllInput();
+  TakeDropsForHostedCode(*this);
 }
 
 TSdlFrame::~TSdlFrame() {
