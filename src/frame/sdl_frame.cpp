@@ -13,6 +13,7 @@
 #include "binding/sdl_input.h"
 #include "hosted_clipboard.h"
 #include "hosted_drops.h"
+#include "hosted_text_input.h"
 #include "toolkit/debug_output.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/guard.h"
@@ -51,6 +52,7 @@ TSdlFrame::TSdlFrame(QWidget* AOwner)
   SetControlStyle(tk::csCaptureMouse | tk::csClickEvents | tk::csOpaque | tk::csDoubleClicks | tk::csGestures);
   ReceiveAllInput();
   TakeDropsForHostedCode(*this);
+  ComposeForHostedCode(*this);
 }
 
 TSdlFrame::~TSdlFrame() {
@@ -259,6 +261,7 @@ void TSdlFrame::TimerTick(tk::TObject*) {
   }
   if (const tk::TNotifyEvent handler = OnTimer) handler(this);
   sdl::SDL_FollowInputModes(FWindowID);
+  FollowHostedTextInput(*this);
 }
 
 // SDL code hosted on the frame polls SDL's events and state, which SDL keeps only for input it
