@@ -10,6 +10,8 @@
 #include <QTextCharFormat>
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,34 @@ TEST_F(CompositionTest, TheInputMethodIsOnWhileHostedCodeTakesTextAndPlacedAtIts
   EXPECT_TRUE(WaitUntil([&] { return QGuiApplication::inputMethod()->cursorRectangle() == expected; }))
       << "the input method's cursor is at " << QGuiApplication::inputMethod()->cursorRectangle().x() << ", "
       << QGuiApplication::inputMethod()->cursorRectangle().y();
+}
+
+// A real input method (ibus, started by tests/support/with-ibus.sh) composing on the frame, typed
+// through the X server: its simple engine's Ctrl+Shift+U starts a character by its code, shown as
+// a preedit while typed, and space commits the character.
+using IbusCompositionTest = CompositionTest;
+
+TEST_F(IbusCompositionTest, ACharacterTypedByItsCodeIsComposedAndCommitted) {
+  ASSERT_EQ(qgetenv("QT_IM_MODULE"), "ibus") << "run under tests/support/with-ibus.sh";
+  std::vector<std::string> seen;
+  const auto until = [&](const std::string& wanted) {
+    return WaitUntil([&] {
+      for (const std::string& event : TextEvents()) seen.push_back(event);
+      return std::find(seen.begin(), seen.end(), wanted) != seen.end();
+    }, std::chrono::seconds(10));
+  };
+  display.KeyState("Control_L", true);
+  display.KeyState("Shift_L", true);
+  display.Key("u");
+  display.KeyState("Shift_L", false);
+  display.KeyState("Control_L", false);
+  display.Type("65e5");
+  EXPECT_TRUE(until("edit u65e5 0 5"));
+  display.Key("space");
+  EXPECT_TRUE(until("text 日"));
+  for (const std::string& event : seen) std::printf("  %s\n", event.c_str());
+  EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& e) { return e.rfind("text", 0) == 0; }), 1)
+      << "one text event: the keys went to the input method, not to SDL's keyboard";
 }
 
 }  // namespace
