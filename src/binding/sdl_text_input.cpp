@@ -72,6 +72,12 @@ void PushEditingWhole(Uint32 window, const std::string& text, int start, int len
 
 }  // namespace
 
+void SDL_LeaveInputMethodTo(const std::string& toolkitInputMethod) {
+  if (::SDL_WasInit(SDL_INIT_VIDEO) != 0 || ::SDL_getenv("SDL_IM_MODULE")) return;
+  if (toolkitInputMethod == "ibus") ::SDL_setenv("SDL_IM_MODULE", "fcitx", 0);
+  if (toolkitInputMethod.rfind("fcitx", 0) == 0) ::SDL_setenv("SDL_IM_MODULE", "ibus", 0);
+}
+
 bool SDL_TextInputWanted() { return ::SDL_WasInit(SDL_INIT_VIDEO) != 0 && ::SDL_IsTextInputActive(); }
 
 void SDL_SetTextInputRect(const SDL_Rect* rect) {

@@ -14,6 +14,14 @@ struct SDL_Rect;
 
 namespace sdl {
 
+// SDL 2.26 connects to an input method of its own (ibus, or fcitx when SDL_IM_MODULE says so) when
+// its video starts, and takes that input method's focus at each focus-in handed to it: on a window
+// whose input method is the toolkit's, the two input contexts take the composition from each
+// other. Called before SDL's video starts, with the toolkit's input method ("ibus", "fcitx",
+// "fcitx5", or another name or none), it points SDL at the other one, which then finds no
+// daemon and leaves SDL without an input method of its own. A program's own SDL_IM_MODULE wins.
+void SDL_LeaveInputMethodTo(const std::string& toolkitInputMethod);
+
 // Whether hosted code takes text now (SDL_IsTextInputActive; SDL starts text input with its video).
 bool SDL_TextInputWanted();
 

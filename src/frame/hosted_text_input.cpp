@@ -23,6 +23,9 @@ void ComposeForHostedCode(TSdlFrame& frame) {
   };
 }
 
+// The toolkit's input method is the one QT_IM_MODULE names (none: its own compose table only).
+void LeaveInputMethodToToolkit() { sdl::SDL_LeaveInputMethodTo(qEnvironmentVariable("QT_IM_MODULE").toStdString()); }
+
 void FollowHostedTextInput(TSdlFrame& frame) {
   if (auto* const target = frame.findChild<tk::TInputMethodTarget*>(QString(), Qt::FindDirectChildrenOnly)) target->Follow();
 }

@@ -7,5 +7,8 @@ class TSdlFrame;
 
 // Called once, by the frame's constructor.
 void ComposeForHostedCode(TSdlFrame& frame);
+// Called before SDL's video starts: SDL is kept from an input method of its own where the
+// toolkit's would compete with it (sdl::SDL_LeaveInputMethodTo).
+void LeaveInputMethodToToolkit();
 // Called after each run of hosted code: tells the input method what changed.
 void FollowHostedTextInput(TSdlFrame& frame);

@@ -76,6 +76,7 @@ void TSdlFrame::CreateWnd() {
   }
   if (sdl::SDL_WasInit(sdl::SDL_VIDEO_SUBSYSTEM) != sdl::SDL_VIDEO_SUBSYSTEM) {
     tk::InstallXErrorHandler();
+    LeaveInputMethodToToolkit();
     sdl::SDL_InitSubSystem(sdl::SDL_VIDEO_SUBSYSTEM);
   }
   CreateSdlWindow();
