@@ -55,13 +55,15 @@ bool TDropTarget::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
+      // Refused: the control's own handling (and whoever else filters its events, such as a
+      // form editor) sees the drag as if there were no drop target.
       auto* drag = static_cast<QDragMoveEvent*>(event);
       if (Taken(drag->mimeData()).empty()) {
         drag->ignore();
-      } else {
-        drag->setDropAction(Qt::CopyAction);
-        drag->accept();
+        return QObject::eventFilter(watched, event);
       }
+      drag->setDropAction(Qt::CopyAction);
+      drag->accept();
       return true;
     }
     case QEvent::Drop: {
@@ -69,7 +71,7 @@ bool TDropTarget::eventFilter(QObject* watched, QEvent* event) {
       const TDroppedItems items = Taken(drop->mimeData());
       if (items.empty()) {
         drop->ignore();
-        return true;
+        return QObject::eventFilter(watched, event);
       }
       drop->setDropAction(Qt::CopyAction);
       drop->accept();
