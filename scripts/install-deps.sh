@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev libqt6opengl6-dev libxcb1-dev desktop-file-utils dpkg-dev
   libx11-dev libxext-dev libxtst-dev libxi-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-dejavu-core
-  xdotool xclip xcompmgr weston xwayland qt6-wayland
+  xdotool xclip xcompmgr weston xwayland qt6-wayland ibus dbus
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev valgrind
 )

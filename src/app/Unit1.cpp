@@ -95,12 +95,17 @@ class TForm1::TPictureLoad {
   std::shared_ptr<Shared> FShared;
 };
 
-TForm1::TForm1(QWidget* parent) : tk::TForm(parent), OpenDialog1(this), FLayout(std::make_unique<Ui::Form1>()) {
+TForm1::TForm1(QWidget* parent)
+    : tk::TForm(parent),
+      OpenDialog1(this),
+      FLayout(std::make_unique<Ui::Form1>()),
+      FDrops([this](std::vector<std::string> files) { FilesDropped(std::move(files)); }) {
   FLayout->setupUi(this);
   SdlFrame1 = FLayout->SdlFrame1;
   Button1 = FLayout->Button1;
   OpenDialog1.Filter = "PNG files|*.png";
   Button1->OnClick = [this](tk::TObject* sender) { Button1Click(sender); };
+  SdlFrame1->OnAvailable = [this](tk::TObject*) { FDrops.Accept(SdlFrame1->SdlWindow()); };
   FLoadWatch.setInterval(std::chrono::milliseconds(100));
   connect(&FLoadWatch, &QTimer::timeout, this, [this] { ShowLoading(); });
   ScaleLayout(DesignedPixelsPerInch, DesignedFontPixels, DesignedTextHeight);
@@ -116,9 +121,25 @@ TForm1::~TForm1() { FLoad.reset(); }
 // not start another.
 void TForm1::Button1Click(tk::TObject*) {
   if (Loading() || !OpenDialog1.Execute()) return;
+  StartLoad(OpenDialog1.FileName);
+}
+
+void TForm1::FilesDropped(std::vector<std::string> files) {
+  FDropped.insert(FDropped.end(), files.begin(), files.end());
+  LoadNextDropped();
+}
+
+void TForm1::LoadNextDropped() {
+  if (Loading() || FDropped.empty()) return;
+  const std::string path = std::move(FDropped.front());
+  FDropped.pop_front();
+  StartLoad(path);
+}
+
+void TForm1::StartLoad(const std::string& path) {
   // Pictures must fit the frame's textures, and no picture may take more than the budget's memory.
   const sdl::TPictureBudget budget = sdl::TPictureBudget::ForTextures(SdlFrame1->MaxTextureSize());
-  FLoad = std::make_unique<TPictureLoad>(this, OpenDialog1.FileName, budget);
+  FLoad = std::make_unique<TPictureLoad>(this, path, budget);
   FCaption = windowTitle();
   Button1->setEnabled(false);
   FLoadWatch.start();
@@ -157,4 +178,5 @@ void TForm1::LoadFinished() {
     SdlFrame1->DrawTexture(SdlFrame1->Textures()[index]);
     SdlFrame1->Flip();
   });
+  LoadNextDropped();
 }

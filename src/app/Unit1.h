@@ -2,11 +2,13 @@
 // The main form: one SDL frame, the "&Break Stuff" button and the PNG file-open dialog.
 #include <QTimer>
 
+#include <deque>
 #include <memory>
 #include <string>
 
 #include "binding/sdl_image.h"
 #include "frame/sdl_frame.h"
+#include "picture_drops.h"
 #include "toolkit/controls.h"
 
 namespace Ui {
@@ -25,12 +27,16 @@ class TForm1 : public tk::TForm {
   tk::TOpenDialog OpenDialog1;
 
   void Button1Click(tk::TObject* Sender);
+  // Loads the PNG files dropped on the frame one after another, each as the button loads one.
+  void FilesDropped(std::vector<std::string> files);
 
   // Whether a picture chosen with the button is still being loaded.
   bool Loading() const { return FLoad != nullptr; }
 
  private:
   class TPictureLoad;
+  void StartLoad(const std::string& path);
+  void LoadNextDropped();
   void LoadFinished();
   void ShowLoading();
 
@@ -38,4 +44,6 @@ class TForm1 : public tk::TForm {
   std::unique_ptr<TPictureLoad> FLoad;
   QTimer FLoadWatch;  // shows how a running load goes
   QString FCaption;
+  TPictureDrops FDrops;
+  std::deque<std::string> FDropped;  // dropped files still to load
 };

@@ -21,12 +21,11 @@ int SDL_InitSubSystem(std::uint32_t flags) {
   }
   const int result = ::SDL_InitSubSystem(flags);
   if (result == 0 && (flags & SDL_VIDEO_SUBSYSTEM)) {
-    // With drop events disabled SDL registers no drag-and-drop on the windows it wraps,
-    // which belong to the toolkit.
+    // With file and text drops disabled SDL registers no drag-and-drop on the windows it wraps,
+    // which belong to the toolkit; hosted code that enables them gets drops through the frame
+    // (sdl_drop.h), with SDL's begin and complete events around them.
     ::SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
     ::SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
-    ::SDL_EventState(SDL_DROPBEGIN, SDL_DISABLE);
-    ::SDL_EventState(SDL_DROPCOMPLETE, SDL_DISABLE);
   }
   return result;
 }

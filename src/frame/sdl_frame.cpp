@@ -12,6 +12,8 @@
 #include "binding/sdl.h"
 #include "binding/sdl_input.h"
 #include "hosted_clipboard.h"
+#include "hosted_drops.h"
+#include "hosted_text_input.h"
 #include "toolkit/debug_output.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/guard.h"
@@ -49,6 +51,8 @@ TSdlFrame::TSdlFrame(QWidget* AOwner)
   AttachTimerHandler();
   SetControlStyle(tk::csCaptureMouse | tk::csClickEvents | tk::csOpaque | tk::csDoubleClicks | tk::csGestures);
   ReceiveAllInput();
+  TakeDropsForHostedCode(*this);
+  ComposeForHostedCode(*this);
 }
 
 TSdlFrame::~TSdlFrame() {
@@ -72,6 +76,7 @@ void TSdlFrame::CreateWnd() {
   }
   if (sdl::SDL_WasInit(sdl::SDL_VIDEO_SUBSYSTEM) != sdl::SDL_VIDEO_SUBSYSTEM) {
     tk::InstallXErrorHandler();
+    LeaveInputMethodToToolkit();
     sdl::SDL_InitSubSystem(sdl::SDL_VIDEO_SUBSYSTEM);
   }
   CreateSdlWindow();
@@ -257,6 +262,7 @@ void TSdlFrame::TimerTick(tk::TObject*) {
   }
   if (const tk::TNotifyEvent handler = OnTimer) handler(this);
   sdl::SDL_FollowInputModes(FWindowID);
+  FollowHostedTextInput(*this);
 }
 
 // SDL code hosted on the frame polls SDL's events and state, which SDL keeps only for input it

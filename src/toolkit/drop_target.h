@@ -1,0 +1,49 @@
+#pragma once
+// Drops on a control: at every step of a drag the control says what it takes now, files or text,
+// and the drag is refused over it when it takes none of what is offered; a drop hands it the
+// files as UTF-8 local paths (decoded from the file URLs the drag carries) or the text, line by
+// line, as X11 programs receive dropped text.
+#include <QObject>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QMimeData;
+class QWidget;
+
+namespace tk {
+
+struct TDropOffer {
+  bool files = false;
+  bool text = false;
+};
+
+struct TDroppedItems {
+  std::vector<std::string> files;  // local paths, UTF-8
+  std::vector<std::string> texts;  // the text's non-empty lines, UTF-8
+  bool empty() const { return files.empty() && texts.empty(); }
+};
+
+// What a drag carries that a control taking `offer` takes: local files when it takes files and
+// some are offered, otherwise text when it takes text; a file URL naming another host is no file.
+TDroppedItems DroppedItemsOf(const QMimeData& data, TDropOffer offer);
+
+class TDropTarget : public QObject {
+ public:
+  // Makes the control a drop target, for as long as this object, a child of the control, lives.
+  explicit TDropTarget(QWidget& control);
+
+  // Asked as a drag enters the control and at each move over it.
+  std::function<TDropOffer()> OnDragOver;
+  // Called with what was dropped; never with nothing.
+  std::function<void(const TDroppedItems&)> OnDropFiles;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  TDroppedItems Taken(const QMimeData* data) const;
+};
+
+}  // namespace tk

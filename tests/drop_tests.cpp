@@ -1,0 +1,213 @@
+// Files and text dragged from another program and dropped on a frame: SDL code hosted on it gets
+// SDL's drop events while it has them enabled, and the drag is refused otherwise; Project1's form
+// loads a dropped picture as its button does.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/frame_fixture.h"
+#include "support/main_form_fixture.h"
+#include "support/pictures.h"
+#include "toolkit/window_system.h"
+#include "x11_probe.h"
+
+namespace {
+
+using testsupport::Reports;
+using testsupport::WaitUntil;
+
+// Counts the drag events a widget receives, seen before the widget's own handling.
+class DragWatch : public QObject {
+ public:
+  explicit DragWatch(QWidget* widget) { widget->installEventFilter(this); }
+  bool entered = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::DragEnter) entered = true;
+    return false;
+  }
+};
+
+// Drags from another program (tests/support/drag_source.cpp) to a point on the screen and releases
+// the button there, all through the X server; returns what the source printed: the actions the
+// target offered and how the drag ended. `reached` says when the target has answered the drag
+// over that point (the release waits for it), `handled` when the target is done with a drop it
+// took (the source keeps serving the data until then).
+std::string DragAndDrop(const QStringList& payload, int screenX, int screenY, const std::function<bool(const std::string&)>& reached,
+                        const std::function<bool()>& handled) {
+  xprobe::Display display;
+  QProcess source;
+  source.start(QStringLiteral(DRAG_SOURCE_PATH), QStringList{QStringLiteral("600"), QStringLiteral("400")} + payload);
+  EXPECT_TRUE(source.waitForStarted());
+  const auto window = display.WaitForWindow("Drag source", 20);
+  EXPECT_TRUE(window.has_value());
+  if (!window) return {};
+  const xprobe::Geometry at = display.GeometryOf(*window);
+  display.MovePointer(at.x + 60, at.y + 60);
+  display.Button(1, true);  // syncs the move too
+  std::string printed;
+  const auto read = [&] {
+    printed += source.readAllStandardOutput().toStdString();
+    return printed;
+  };
+  // Steps on the way, as a hand moves, then small moves over the point until the target answered
+  // there: the source follows the pointer only once its drag has started.
+  for (int step = 1; step <= 4; ++step) {
+    display.MovePointer(at.x + 60 + (screenX - at.x - 60) * step / 4, at.y + 60 + (screenY - at.y - 60) * step / 4);
+    display.Sync();
+    testsupport::ProcessEventsFor(std::chrono::milliseconds(20));
+  }
+  int moves = 0;
+  EXPECT_TRUE(WaitUntil([&] {
+    if (reached(read())) return true;
+    display.MovePointer(screenX + (++moves % 2), screenY);
+    display.Sync();
+    testsupport::ProcessEventsFor(std::chrono::milliseconds(20));
+    return false;
+  })) << "the drag reached the target; the source printed: " << printed;
+  tk::SyncWindowSystem();  // the target's answer is at the X server before the release
+  display.Button(1, false);
+  EXPECT_TRUE(WaitUntil([&] { return read().find("dropped") != std::string::npos; }));
+  EXPECT_TRUE(WaitUntil(handled)) << "the target handled the drop";
+  source.closeWriteChannel();
+  EXPECT_TRUE(WaitUntil([&] { return source.state() == QProcess::NotRunning; }));
+  return read();
+}
+
+bool Offered(const std::string& printed) { return printed.find("offered copy") != std::string::npos; }
+
+class DropTest : public testsupport::FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    frame = AddFrame(TSdlFrame::rtSoftware, 160, 120, 20);
+    ASSERT_TRUE(ShowAndPaint(frame));
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  void TearDown() override {
+    SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
+    SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
+    FrameTest::TearDown();
+  }
+
+  // Drags onto the frame's middle and drops; returns what the source printed.
+  std::string DropOnFrame(const QStringList& payload, bool accepted) {
+    const xprobe::Geometry at = xprobe::Display().GeometryOf(frame->winId());
+    DragWatch watch(frame);
+    return DragAndDrop(
+        payload, at.x + at.width / 2, at.y + at.height / 2,
+        [&](const std::string& printed) { return accepted ? Offered(printed) : watch.entered; },
+        [&] { return !accepted || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_DROPCOMPLETE, SDL_DROPCOMPLETE) > 0; });
+  }
+
+  // The drop events SDL's queue holds, as "begin", "file PATH", "text TEXT", "complete", each
+  // followed by " @N" when it names another window than the frame's.
+  std::vector<std::string> DropEvents() {
+    SDL_PumpEvents();
+    std::vector<std::string> seen;
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_DROPFILE, SDL_DROPCOMPLETE) == 1) {
+      std::string line = event.type == SDL_DROPBEGIN ? "begin" : event.type == SDL_DROPCOMPLETE ? "complete" : event.type == SDL_DROPFILE ? "file" : "text";
+      if (event.drop.file) line += std::string(" ") + event.drop.file;
+      if (event.drop.windowID != frame->SdlWindow()) line += " @" + std::to_string(event.drop.windowID);
+      SDL_free(event.drop.file);
+      seen.push_back(line);
+    }
+    return seen;
+  }
+
+  TSdlFrame* frame = nullptr;
+};
+
+TEST_F(DropTest, FilesAndTextReachHostedCodeAsSdlDropEventsOnlyWhileItWantsThem) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QStringList files;
+  for (const char* name : {"Grüße.png", "日本.png"}) {
+    files << folder.filePath(QString::fromUtf8(name));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(testsupport::TestData("pngsuite/basn2c08.png")), files.back()));
+  }
+  const std::string first = files[0].toStdString(), second = files[1].toStdString();
+  struct Case {
+    const char* what;
+    std::vector<Uint32> enabled;
+    QStringList payload;
+    bool accepted;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {"files, file drops on", {SDL_DROPFILE}, files, true, {"begin", "file " + first, "file " + second, "complete"}},
+      {"text, text drops on", {SDL_DROPTEXT}, {"--text", "first line\nzweite Zeile äö 日本\n"}, true,
+       {"begin", "text first line", "text zweite Zeile äö 日本", "complete"}},
+      {"files, both on", {SDL_DROPFILE, SDL_DROPTEXT}, files.mid(1), true, {"begin", "file " + second, "complete"}},
+      {"files, drops off", {}, files, false, {}},
+      // The drag offers the files' URLs as text too.
+      {"files, text drops only", {SDL_DROPTEXT}, files, true, {"begin", "text file://" + first, "text file://" + second, "complete"}},
+      {"text, file drops only", {SDL_DROPFILE}, {"--text", "some text"}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
+    SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
+    for (const Uint32 type : c.enabled) SDL_EventState(type, SDL_ENABLE);
+    const std::string printed = DropOnFrame(c.payload, c.accepted);
+    EXPECT_NE(printed.find(c.accepted ? "dropped copy" : "dropped none"), std::string::npos) << printed;
+    EXPECT_EQ(DropEvents(), c.events);
+  }
+}
+
+// Project1's form turns file drops on when its frame is ready and loads a dropped picture as the
+// button does: drawn over the whole frame, a file it cannot load reported with the same words.
+class DroppedPictureTest : public testsupport::MainFormTest {
+ protected:
+  std::string DropOnFrame(const std::string& path) {
+    const xprobe::Geometry at = xprobe::Display().GeometryOf(frame->winId());
+    const int before = frame->Textures().Count() + static_cast<int>(Reports().size());
+    return DragAndDrop({QString::fromStdString(path)}, at.x + at.width / 2, at.y + at.height / 2, Offered, [&] {
+      return !form->Loading() && frame->Textures().Count() + static_cast<int>(Reports().size()) > before;
+    });
+  }
+  testsupport::PictureFolder pictures;
+};
+
+TEST_F(DroppedPictureTest, APictureDroppedOnTheFrameIsLoadedAndShownAsThroughTheButton) {
+  const std::string picture = pictures.Stripes("Streifen-ä.png", {Qt::red, Qt::blue});
+  EXPECT_NE(DropOnFrame(picture).find("dropped copy"), std::string::npos);
+  ASSERT_TRUE(WaitUntil([&] { return frame->Textures().Count() == 1 && !form->Loading(); }));
+  EXPECT_TRUE(Reports().empty()) << Reports().front();
+  // What the screen shows: read back from the X server, without a paint in between.
+  xprobe::Display display;
+  const QImage shown = display.Grab(frame->winId());
+  EXPECT_EQ(shown.pixel(2, shown.height() - 2) & 0xffffffu, 0xff0000u);
+  EXPECT_EQ(shown.pixel(shown.width() / 2 - 3, 2) & 0xffffffu, 0xff0000u);
+  EXPECT_EQ(shown.pixel(shown.width() / 2 + 3, shown.height() - 2) & 0xffffffu, 0x0000ffu);
+  EXPECT_EQ(shown.pixel(shown.width() - 2, 2) & 0xffffffu, 0x0000ffu);
+
+  const std::string text = pictures.Path("text.png");
+  {
+    QFile file(QString::fromStdString(text));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("just some text\n");
+  }
+  DropOnFrame(text);
+  ASSERT_TRUE(WaitUntil([&] { return !Reports().empty() && !form->Loading(); }));
+  ASSERT_EQ(Reports().size(), 1u);
+  const std::string dropped = Reports()[0];
+  EXPECT_NE(dropped.find("Cannot load text.png: the file is not a PNG picture"), std::string::npos) << dropped;
+  Reports().clear();
+  Press(text);
+  ASSERT_EQ(Reports().size(), 1u);
+  EXPECT_EQ(Reports()[0], dropped) << "the same report as through the button";
+  EXPECT_EQ(frame->Textures().Count(), 1);
+}
+
+}  // namespace
