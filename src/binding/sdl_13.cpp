@@ -10,8 +10,7 @@
 
 #include "blend_cache.h"
 #include "dirty_areas.h"
-#include "foreign_window_input_x11.h"
-#include "foreign_window_x11.h"
+#include "foreign_window.h"
 #include "picture_texture.h"
 #include "render_units.h"
 #include "seam_hook.h"
@@ -253,15 +252,15 @@ TSdlWindowId SDL_CreateWindowFrom(std::uintptr_t nativeWindow, bool openGL) {
   ::SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, openGL ? "1" : "0");
   SDL_Window* const window = ::SDL_CreateWindowFrom(reinterpret_cast<const void*>(nativeWindow));
   if (!window) return 0;
-  x11::StopRawInputEvents(window);
-  x11::PrepareInput();
+  window_system::StopRawInputEvents(window);
+  window_system::PrepareInput();
   return ::SDL_GetWindowID(window);
 }
 
 void SDL_ShowWindow(TSdlWindowId window) {
   SDL_Window* const sdlWindow = ::SDL_GetWindowFromID(window);
   if (!sdlWindow) return;
-  x11::ShowKeepingVisibility(sdlWindow);
+  window_system::ShowKeepingVisibility(sdlWindow);
 }
 
 TSdlWindowFlags SDL_GetWindowFlags(TSdlWindowId window) {
@@ -274,7 +273,7 @@ void SDL_DestroyWindow(TSdlWindowId window) {
   if (!sdlWindow) return;
   SDL_DestroyRenderer(window);
   layer().units.erase(window);
-  x11::Forget(sdlWindow);
+  window_system::Forget(sdlWindow);
   ::SDL_DestroyWindow(sdlWindow);
   // Nothing the program polls afterwards names a window that is gone.
   ::SDL_FilterEvents([](void* gone, SDL_Event* event) { return WindowOf(*event) == *static_cast<TSdlWindowId*>(gone) ? 0 : 1; }, &window);
@@ -283,7 +282,7 @@ void SDL_DestroyWindow(TSdlWindowId window) {
 TSdlSize SDL_SyncWindowSize(TSdlWindowId window) {
   SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
   if (!sdlWindow) return {};
-  if (x11::SyncSize(sdlWindow)) {
+  if (window_system::SyncSize(sdlWindow)) {
     // OpenGL takes a window's new size for its buffers at the next swap: the renderer presents
     // what it holds once, so that its next drawing lands on buffers of the new size.
     SDL_Renderer* const renderer = ::SDL_GetRenderer(sdlWindow);
