@@ -15,7 +15,7 @@ install(TARGETS sdlframe sdlframe_toolkit sdlframe_binding EXPORT SdlFrameTarget
 install(FILES
   src/binding/byte_source.h src/binding/picture_failure.h src/binding/png_chunks.h src/binding/png_reader.h src/binding/rect.h
   src/binding/owned_surface.h src/binding/sdl.h
-  src/binding/sdl_13.h src/binding/sdl_image.h src/binding/sdl_input.h
+  src/binding/sdl_13.h src/binding/sdl_additions.h src/binding/sdl_image.h src/binding/sdl_input.h
   DESTINATION ${SDLFRAME_INCLUDE_DIR}/binding COMPONENT dev)
 install(FILES
   src/toolkit/application.h src/toolkit/controls.h src/toolkit/custom_control.h src/toolkit/debug_output.h

@@ -7,6 +7,7 @@
 #include "binding/alpha_blend.h"
 #include "binding/sdl.h"
 #include "binding/sdl_13.h"
+#include "binding/sdl_additions.h"
 #include "binding/sdl_image.h"
 #include "support/sdl_seam.h"
 #include "support/hostile_png_files.h"

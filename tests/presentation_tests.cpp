@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "binding/sdl_13.h"
+#include "binding/sdl_additions.h"
 #include "support/frame_fixture.h"
 #include "support/surfaces.h"
 #include "x11_probe.h"

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "binding/sdl.h"
+#include "binding/sdl_additions.h"
 #include "binding/sdl_input.h"
 #include "hosted_clipboard.h"
 #include "toolkit/debug_output.h"

@@ -1,0 +1,140 @@
+#include "texture_registry.h"
+
+#include "picture_texture.h"
+#include "render_selection.h"
+#include "seam_hook.h"
+#include "surface_copy.h"
+
+namespace sdl {
+namespace detail {
+
+void TTextureEntry::Destroy() {
+  scaled.Release();
+  if (texture) ::SDL_DestroyTexture(texture);
+}
+
+int TTextureEntry::Copy(SDL_Renderer* renderer, const SDL_Rect* src, const SDL_Rect* dst) {
+  if (pixels) {
+    if (DrawsSurfaces(renderer)) {
+      if (scaled.CopySurface(renderer, pixels.get(), src, dst)) return 0;
+      return DrawSurface(renderer, pixels.get(), src, dst);
+    }
+    // The program draws on a render target, or scaled: SDL draws the picture from now on, from
+    // a texture of its own.
+    texture = ::SDL_CreateTextureFromSurface(renderer, pixels.get());
+    if (!texture) return -1;
+    scaled.Release();
+    pixels.reset();
+  }
+  return scaled.Copy(renderer, texture, src, dst);
+}
+
+TSdlTextureID TTextureRegistry::Register(SDL_Texture* texture, SDL_Renderer* owner, TOwnedSurface pixels) {
+  do {
+    ++FLastId;
+  } while (FLastId == 0 || FTextures.contains(FLastId));
+  FTextures.emplace(FLastId, TTextureEntry{texture, owner, {}, std::move(pixels)});
+  return FLastId;
+}
+
+TTextureEntry* TTextureRegistry::Find(TSdlTextureID id) {
+  const auto found = FTextures.find(id);
+  return found == FTextures.end() ? nullptr : &found->second;
+}
+
+void TTextureRegistry::Free(TSdlTextureID id) {
+  if (const auto found = FTextures.find(id); found != FTextures.end()) {
+    found->second.Destroy();
+    FTextures.erase(found);
+  }
+}
+
+void TTextureRegistry::ForgetRenderer(SDL_Renderer* renderer) {
+  std::erase_if(FTextures, [renderer](const auto& entry) { return entry.second.owner == renderer; });
+}
+
+TTextureRegistry& textures() {
+  static TTextureRegistry registry;
+  return registry;
+}
+
+}  // namespace detail
+
+namespace {
+
+using seam::Call;
+using seam::ShouldFail;
+
+TSdlTextureID createTextureFromSurface(std::uint32_t format, SDL_Surface* surface) {
+  if (ShouldFail(Call::CreateTextureFromSurface)) return 0;
+  if (!surface) {
+    ::SDL_SetError("Parameter 'surface' is invalid");
+    return 0;
+  }
+  SDL_Renderer* const renderer = detail::currentRenderer();
+  if (!renderer) return 0;
+  SDL_Texture* texture = nullptr;
+  if (format == 0) {
+    texture = ::SDL_CreateTextureFromSurface(renderer, surface);
+  } else {
+    SDL_Surface* const converted = ::SDL_ConvertSurfaceFormat(surface, format, 0);
+    if (!converted) return 0;
+    texture = ::SDL_CreateTextureFromSurface(renderer, converted);
+    ::SDL_FreeSurface(converted);
+  }
+  return texture ? detail::textures().Register(texture, renderer) : 0;
+}
+
+TSdlTextureID takeSurface(TOwnedSurface surface) {
+  if (ShouldFail(Call::CreateTextureFromSurface)) return 0;
+  if (!surface) {
+    ::SDL_SetError("Parameter 'surface' is invalid");
+    return 0;
+  }
+  SDL_Renderer* const renderer = detail::currentRenderer();
+  if (!renderer) return 0;
+  TTakenPicture taken;
+  if (!TakePicture(renderer, std::move(surface), taken)) return 0;
+  return detail::textures().Register(taken.texture, renderer, std::move(taken.pixels));
+}
+
+TSdlTextureID createTexture(std::uint32_t format, std::int32_t access, std::int32_t w, std::int32_t h) {
+  if (ShouldFail(Call::CreateTexture)) return 0;
+  SDL_Renderer* const renderer = detail::currentRenderer();
+  if (!renderer) return 0;
+  if (format == 0) {
+    // Format 0 lets the renderer choose: its first, preferred texture format.
+    SDL_RendererInfo info{};
+    format = (::SDL_GetRendererInfo(renderer, &info) == 0 && info.num_texture_formats > 0)
+                 ? info.texture_formats[0]
+                 : SDL_PIXELFORMAT_ARGB8888;
+  }
+  SDL_Texture* const texture = ::SDL_CreateTexture(renderer, format, access, w, h);
+  return texture ? detail::textures().Register(texture, renderer) : 0;
+}
+
+}  // namespace
+
+TSdlTexture TSdlTexture::Create(std::uint32_t format, std::int32_t access, std::int32_t w, std::int32_t h) {
+  return TSdlTexture(createTexture(format, access, w, h));
+}
+
+TSdlTexture TSdlTexture::Create(std::uint32_t format, PSdlSurface surface) {
+  const TSdlTextureID id = createTextureFromSurface(format, surface);
+  if (id == 0) throw EBadHandle(::SDL_GetError());
+  return TSdlTexture(id);
+}
+
+TSdlTexture TSdlTexture::Create(TOwnedSurface surface) {
+  const TSdlTextureID id = takeSurface(std::move(surface));
+  if (id == 0) throw EBadHandle(::SDL_GetError());
+  return TSdlTexture(id);
+}
+
+void TSdlTexture::Free() {
+  if (FId == 0) return;
+  detail::textures().Free(FId);
+  FId = 0;
+}
+
+}  // namespace sdl

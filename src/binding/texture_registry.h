@@ -1,0 +1,44 @@
+#pragma once
+// The texture ids the layer hands out (TSdlTexture) and what each names: an SDL texture, its
+// blended copy at a scale (blend_cache.h), or a picture the layer keeps as a surface
+// (picture_texture.h). Internal to the layer.
+#include <SDL.h>
+
+#include <unordered_map>
+
+#include "blend_cache.h"
+#include "owned_surface.h"
+#include "sdl_13.h"
+
+namespace sdl::detail {
+
+// A texture the layer handed out an id for. SDL frees both textures with their renderer; a
+// picture kept as a surface goes with the entry.
+struct TTextureEntry {
+  SDL_Texture* texture = nullptr;
+  SDL_Renderer* owner = nullptr;
+  TBlendCache scaled;
+  TOwnedSurface pixels;  // the texture's pixels, when the layer keeps them itself
+
+  void Destroy();
+  // Draws the texture as SDL_RenderCopy does; rectangles in pixels.
+  int Copy(SDL_Renderer* renderer, const SDL_Rect* src, const SDL_Rect* dst);
+};
+
+class TTextureRegistry {
+ public:
+  TSdlTextureID Register(SDL_Texture* texture, SDL_Renderer* owner, TOwnedSurface pixels = nullptr);
+  // The entry an id names; null for an id that names nothing (freed, or its renderer gone).
+  TTextureEntry* Find(TSdlTextureID id);
+  // Destroys the texture an id names and forgets the id.
+  void Free(TSdlTextureID id);
+  // Forgets every texture of a renderer that is about to go; SDL frees them with it.
+  void ForgetRenderer(SDL_Renderer* renderer);
+
+ private:
+  std::unordered_map<TSdlTextureID, TTextureEntry> FTextures;
+  TSdlTextureID FLastId = 0;
+};
+TTextureRegistry& textures();
+
+}  // namespace sdl::detail
