@@ -8,7 +8,7 @@
 #include "binding/sdl.h"
 #include "binding/sdl_13.h"
 #include "binding/sdl_additions.h"
-#include "binding/sdl_image.h"
+#include "picture/picture_loader.h"
 #include "support/sdl_seam.h"
 #include "support/hostile_png_files.h"
 #include "support/peak_memory.h"

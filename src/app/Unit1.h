@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "binding/sdl_image.h"
 #include "frame/sdl_frame.h"
+#include "picture/picture_loader.h"
 #include "toolkit/controls.h"
 
 namespace Ui {
