@@ -28,7 +28,8 @@ void TRenderers::Forget(SDL_Renderer* renderer) {
 // After drawing on the whole target there is nothing left to record until the present.
 [[gnu::noinline]] void markLineDrawn(int x1, int y1, int x2, int y2, const TRenderUnits& units) {
   if (selected.dirty->Whole()) return;
-  selected.dirty->Add(LineInPixels(x1, y1, x2, y2, units));
+  const SDL_Rect line = LineInPixels(x1, y1, x2, y2, units);
+  selected.dirty->AddDrawn(selected.renderer, &line);
 }
 
 }  // namespace sdl::detail

@@ -60,15 +60,9 @@ inline const SDL_Rect* inPixels(PSdlRect rect, SDL_Rect& converted) {
   return &converted;
 }
 
-// Notes an area in pixels the current renderer draws on; none: the whole target.
+// Notes an area in pixels, in the viewport, the current renderer draws on; none: the whole target.
 inline void markDrawn(const SDL_Rect* area) {
-  if (TDirtyAreas* const dirty = selected.dirty) {
-    if (area) {
-      dirty->Add(*area);
-    } else {
-      dirty->AddWhole();
-    }
-  }
+  if (TDirtyAreas* const dirty = selected.dirty) dirty->AddDrawn(selected.renderer, area);
 }
 
 // Notes the area of a line, given in units, on a renderer that records what it draws. Out of
