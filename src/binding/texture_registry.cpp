@@ -65,13 +65,19 @@ namespace {
 using seam::Call;
 using seam::ShouldFail;
 
-TSdlTextureID createTextureFromSurface(std::uint32_t format, SDL_Surface* surface) {
-  if (ShouldFail(Call::CreateTextureFromSurface)) return 0;
+// The current renderer, for a texture of `surface`; none, with SDL's error set, when the seam makes
+// the creation fail, there is no surface or no renderer is current.
+SDL_Renderer* rendererForSurface(const SDL_Surface* surface) {
+  if (ShouldFail(Call::CreateTextureFromSurface)) return nullptr;
   if (!surface) {
     ::SDL_SetError("Parameter 'surface' is invalid");
-    return 0;
+    return nullptr;
   }
-  SDL_Renderer* const renderer = detail::currentRenderer();
+  return detail::currentRenderer();
+}
+
+TSdlTextureID createTextureFromSurface(std::uint32_t format, SDL_Surface* surface) {
+  SDL_Renderer* const renderer = rendererForSurface(surface);
   if (!renderer) return 0;
   SDL_Texture* texture = nullptr;
   if (format == 0) {
@@ -86,12 +92,7 @@ TSdlTextureID createTextureFromSurface(std::uint32_t format, SDL_Surface* surfac
 }
 
 TSdlTextureID takeSurface(TOwnedSurface surface) {
-  if (ShouldFail(Call::CreateTextureFromSurface)) return 0;
-  if (!surface) {
-    ::SDL_SetError("Parameter 'surface' is invalid");
-    return 0;
-  }
-  SDL_Renderer* const renderer = detail::currentRenderer();
+  SDL_Renderer* const renderer = rendererForSurface(surface.get());
   if (!renderer) return 0;
   TTakenPicture taken;
   if (!TakePicture(renderer, std::move(surface), taken)) return 0;
