@@ -62,7 +62,25 @@ XEvent ConfigureNotification(const TWindowHandles& x, int left, int top, int wid
 }
 
 void Hand(XEvent& event) {
+  TConnection& connection = Connection();
+  if (connection.gathering) {
+    connection.gathered.push_back(event);
+    return;
+  }
   XPutBackEvent(event.xany.display, &event);
+  ::SDL_PumpEvents();
+}
+
+TOnePump::TOnePump() { Connection().gathering = true; }
+
+// Put back last first: the first handed is read first.
+void TOnePump::Pump() {
+  TConnection& connection = Connection();
+  connection.gathering = false;
+  if (connection.gathered.empty()) return;
+  for (auto event = connection.gathered.rbegin(); event != connection.gathered.rend(); ++event)
+    XPutBackEvent(event->xany.display, &*event);
+  connection.gathered.clear();
   ::SDL_PumpEvents();
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "../sdl_clipboard.h"
 
@@ -36,6 +37,9 @@ struct TConnection {
   // The last window whose handles were asked for: input asks for every event.
   SDL_Window* handled = nullptr;
   ::Window handledWindow = 0;
+  // Events handed while one input is handed over, for SDL to read in one pump (TOnePump).
+  bool gathering = false;
+  std::vector<XEvent> gathered;
 };
 
 // The state of the connection; a connection other than the one kept starts anew.
@@ -59,7 +63,20 @@ XEvent ConfigureNotification(const TWindowHandles& x, int left, int top, int wid
 // (x11_xinput2.cpp, the one place that selects them).
 void FollowRawInput(TConnection& connection);
 
-// SDL reads the event as if it came from the X server, then handles it at once.
+// SDL reads the event as if it came from the X server, then handles it at once; inside a TOnePump,
+// when the pump ends.
 void Hand(XEvent& event);
+
+// Every event handed while it lives reaches SDL in the order handed, read in one pump when it
+// goes: SDL's pump costs more than anything else of handing one input over.
+class TOnePump {
+ public:
+  TOnePump();
+  ~TOnePump() { Pump(); }
+  // SDL reads what was handed now; what is handed afterwards reaches it at once.
+  void Pump();
+  TOnePump(const TOnePump&) = delete;
+  TOnePump& operator=(const TOnePump&) = delete;
+};
 
 }  // namespace sdl::x11

@@ -97,8 +97,11 @@ void Deliver(SDL_Window* window, const TInput& given) {
   TWindowHandles x{};
   if (!HandlesOf(window, x)) return;
   // Events SDL's connection has read already come first, so that a changed keyboard mapping is
-  // known before a key of it is looked up.
-  if (XEventsQueued(x.display, QueuedAfterReading) > 0) ::SDL_PumpEvents();
+  // known before a key of it is looked up; a pointer motion, the most frequent input by far,
+  // needs no mapping and does not wait for them.
+  if (given.kind != TInputKind::Motion && XEventsQueued(x.display, QueuedAfterReading) > 0) ::SDL_PumpEvents();
+  // The window's place and the input itself reach SDL in one pump.
+  TOnePump pump;
   TInput input = given;
   if (input.placed)
     FollowPosition(window, x, input.windowX, input.windowY);
@@ -127,6 +130,7 @@ void Deliver(SDL_Window* window, const TInput& given) {
     case TInputKind::KeyDown: Key(x, input, KeyPress); break;
     case TInputKind::KeyUp: Key(x, input, KeyRelease); break;
   }
+  pump.Pump();
   FollowRawInput(Connection());
 }
 
