@@ -9,7 +9,7 @@ TRenderers& renderers() {
   return state;
 }
 
-void TRenderers::Select(SDL_Renderer* renderer, TSdlWindowId window) {
+void TRenderers::Select(SDL_Renderer* renderer, TWindowId window) {
   selected.renderer = renderer;
   selected.window = renderer ? window : 0;
   const auto found = units.find(selected.window);

@@ -5,18 +5,21 @@
 // reads `plain` alone. Internal to the layer.
 #include <SDL.h>
 
+#include <cstdint>
 #include <unordered_map>
 
 #include "dirty_areas.h"
+#include "rect.h"
 #include "render_units.h"
-#include "sdl_13.h"
 #include "seam_hook.h"
 
 namespace sdl::detail {
 
+using TWindowId = std::uint32_t;  // sdl_13.h's TSdlWindowId, whose calls include this header
+
 struct TRenderSelection {
   SDL_Renderer* renderer = nullptr;
-  TSdlWindowId window = 0;  // the window whose renderer is current
+  TWindowId window = 0;  // the window whose renderer is current
   bool pixels = true;       // its units are pixels
   TRenderUnits units;
   // What a software renderer has drawn since its last present; none on other renderers, which
@@ -32,10 +35,10 @@ extern constinit TRenderSelection selected;
 // What is kept per window and per renderer for the selection: each window's drawing units and each
 // software renderer's drawn areas.
 struct TRenderers {
-  std::unordered_map<TSdlWindowId, TRenderUnits> units;
+  std::unordered_map<TWindowId, TRenderUnits> units;
   std::unordered_map<SDL_Renderer*, TDirtyAreas> dirty;
 
-  void Select(SDL_Renderer* renderer, TSdlWindowId window);
+  void Select(SDL_Renderer* renderer, TWindowId window);
   // The renderer is about to go: it is no longer selected, and its areas are forgotten.
   void Forget(SDL_Renderer* renderer);
 };
@@ -48,13 +51,13 @@ inline SDL_Renderer* currentRenderer() {
   return renderer;
 }
 
-inline const SDL_Rect* asSdlRect(PSdlRect rect) {
+inline const SDL_Rect* asSdlRect(const TRect* rect) {
   static_assert(sizeof(TRect) == sizeof(SDL_Rect));
   return reinterpret_cast<const SDL_Rect*>(rect);
 }
 
 // `rect` for SDL: unchanged in pixel units, else converted into `converted`.
-inline const SDL_Rect* inPixels(PSdlRect rect, SDL_Rect& converted) {
+inline const SDL_Rect* inPixels(const TRect* rect, SDL_Rect& converted) {
   if (!rect || selected.pixels) return asSdlRect(rect);
   converted = ToPixels(*rect, selected.units);
   return &converted;

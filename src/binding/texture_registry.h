@@ -1,16 +1,18 @@
 #pragma once
-// The texture ids the layer hands out (TSdlTexture) and what each names: an SDL texture, its
+// The texture ids the layer hands out (TSdlTexture, texture_ids.cpp) and what each names: an SDL texture, its
 // blended copy at a scale (blend_cache.h), or a picture the layer keeps as a surface
 // (picture_texture.h). Internal to the layer.
 #include <SDL.h>
 
+#include <cstdint>
 #include <unordered_map>
 
 #include "blend_cache.h"
 #include "owned_surface.h"
-#include "sdl_13.h"
 
 namespace sdl::detail {
+
+using TTextureId = std::uint32_t;  // sdl_13.h's TTextureId, whose calls include this header
 
 // A texture the layer handed out an id for. SDL frees both textures with their renderer; a
 // picture kept as a surface goes with the entry.
@@ -27,17 +29,17 @@ struct TTextureEntry {
 
 class TTextureRegistry {
  public:
-  TSdlTextureID Register(SDL_Texture* texture, SDL_Renderer* owner, TOwnedSurface pixels = nullptr);
+  TTextureId Register(SDL_Texture* texture, SDL_Renderer* owner, TOwnedSurface pixels = nullptr);
   // The entry an id names; null for an id that names nothing (freed, or its renderer gone).
-  TTextureEntry* Find(TSdlTextureID id);
+  TTextureEntry* Find(TTextureId id);
   // Destroys the texture an id names and forgets the id.
-  void Free(TSdlTextureID id);
+  void Free(TTextureId id);
   // Forgets every texture of a renderer that is about to go; SDL frees them with it.
   void ForgetRenderer(SDL_Renderer* renderer);
 
  private:
-  std::unordered_map<TSdlTextureID, TTextureEntry> FTextures;
-  TSdlTextureID FLastId = 0;
+  std::unordered_map<TTextureId, TTextureEntry> FTextures;
+  TTextureId FLastId = 0;
 };
 TTextureRegistry& textures();
 

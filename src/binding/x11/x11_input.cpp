@@ -1,6 +1,7 @@
 // Input for a wrapped window, handed to SDL on its own X connection: each input becomes the X
 // event SDL would have read for a window it made itself.
 #include "../foreign_window.h"
+#include "../sdl_input.h"
 #include "x11_connection.h"
 
 namespace sdl::x11 {
