@@ -5,8 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "binding/sdl_image.h"
 #include "message_loop.h"
+#include "picture/picture_loader.h"
 
 BenchSurfaces::BenchSurfaces(const std::string& picture) {
   FForm.resize(420, 300);

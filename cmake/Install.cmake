@@ -1,22 +1,25 @@
 # Installing the libraries, their public headers (under include/SdlFrame) and a CMake package
 # (SdlFrameConfig.cmake, its version file and the exported targets SdlFrame::SdlFrame,
-# SdlFrame::Toolkit, SdlFrame::Binding). The test seam is not part of any of them.
+# SdlFrame::Toolkit, SdlFrame::Binding, SdlFrame::Picture). The test seam is not part of any of them.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(SDLFRAME_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/SdlFrame)
 set(SDLFRAME_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/SdlFrame)
 
-install(TARGETS sdlframe sdlframe_toolkit sdlframe_binding EXPORT SdlFrameTargets
+install(TARGETS sdlframe sdlframe_toolkit sdlframe_binding sdlframe_picture EXPORT SdlFrameTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev
   INCLUDES DESTINATION ${SDLFRAME_INCLUDE_DIR})
 
 install(FILES
-  src/binding/byte_source.h src/binding/picture_failure.h src/binding/png_chunks.h src/binding/png_reader.h src/binding/rect.h
-  src/binding/owned_surface.h src/binding/sdl.h
-  src/binding/sdl_13.h src/binding/sdl_image.h src/binding/sdl_input.h src/binding/sdl_text_input.h
+  src/binding/rect.h src/binding/owned_surface.h src/binding/sdl.h
+  src/binding/sdl_13.h src/binding/sdl_additions.h src/binding/sdl_input.h src/binding/sdl_text_input.h
   DESTINATION ${SDLFRAME_INCLUDE_DIR}/binding COMPONENT dev)
+install(FILES
+  src/picture/byte_source.h src/picture/picture_failure.h src/picture/png_chunks.h src/picture/png_reader.h
+  src/picture/picture_loader.h
+  DESTINATION ${SDLFRAME_INCLUDE_DIR}/picture COMPONENT dev)
 install(FILES
   src/toolkit/application.h src/toolkit/controls.h src/toolkit/custom_control.h src/toolkit/debug_output.h
   src/toolkit/events.h src/toolkit/exceptions.h src/toolkit/native_input.h src/toolkit/guard.h src/toolkit/list.h src/toolkit/timer.h

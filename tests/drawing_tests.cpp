@@ -4,6 +4,7 @@
 #include <set>
 
 #include "binding/sdl_13.h"
+#include "binding/sdl_additions.h"
 #include "support/frame_fixture.h"
 #include "support/surfaces.h"
 #include "toolkit/debug_output.h"

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "binding/sdl_13.h"
+#include "binding/sdl_additions.h"
 #include "support/frame_fixture.h"
 #include "toolkit/debug_output.h"
 #include "x11_probe.h"

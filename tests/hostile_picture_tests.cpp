@@ -14,7 +14,7 @@
 #include <fstream>
 #include <thread>
 
-#include "binding/picture_hook.h"
+#include "picture/picture_hook.h"
 #include "support/byte_sources.h"
 #include "support/hostile_png_files.h"
 #include "support/main_form_fixture.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "binding/sdl_image.h"
+#include "picture/picture_loader.h"
 #include "support/gui_test.h"
 
 namespace {

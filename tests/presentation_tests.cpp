@@ -3,13 +3,16 @@
 // software renderer sends only the areas drawn on since the last present.
 #include <QProcess>
 #include <QThread>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string_view>
 
 #include "binding/sdl_13.h"
+#include "binding/sdl_additions.h"
 #include "support/frame_fixture.h"
 #include "support/surfaces.h"
 #include "x11_probe.h"
@@ -196,6 +199,51 @@ TEST_P(PresentationTest, UnderACompositorTheScreenShowsTheTarget) {
   for (const Step& step : Steps()) DrawFlipAndCompare(step);
   compositor.terminate();
   compositor.waitForFinished();
+}
+
+// Hosted code may set a viewport on the frame's renderer (SDL_RenderSetViewport): the frame's own
+// drawing then lands offset by it, and Flip sends it where it landed.
+TEST_P(PresentationTest, DrawingInsideAViewportHostedCodeSetShowsWhereTheViewportPutsIt) {
+  Named("fill").draw(frame, texture);
+  frame->Flip();
+  SDL_Renderer* const renderer = ::SDL_GetRenderer(::SDL_GetWindowFromID(frame->SdlWindow()));
+  ASSERT_NE(renderer, nullptr);
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"box", [&] { frame->DrawBox({5, 5, 21, 11}, {255, 0, 0, 0}, 255); }},
+      {"picture", [&] {
+         const TRect dst{9, 23, 31, 15};
+         frame->DrawTexture(texture, nullptr, &dst);
+       }},
+  };
+  for (const auto& [name, draw] : cases) {
+    SCOPED_TRACE(name);
+    const SDL_Rect viewport{37, 29, 90, 70};  // pixels
+    ASSERT_EQ(::SDL_RenderSetViewport(renderer, &viewport), 0);
+    draw();
+    ASSERT_EQ(::SDL_RenderSetViewport(renderer, nullptr), 0);
+    const Pixels target = ReadBack(frame);
+    frame->Flip();
+    EXPECT_TRUE(ShowsTarget(target));
+    Named("fill").draw(frame, texture);
+    frame->Flip();
+  }
+}
+
+// Hosted code that draws with SDL directly shows what it drew by presenting it itself
+// (SDL_RenderPresent); the frame's Flip sends what the frame drew (README, "Hosting SDL code").
+TEST_P(PresentationTest, HostedCodeThatDrawsWithSdlDirectlyShowsItByPresentingItself) {
+  Named("fill").draw(frame, texture);
+  frame->Flip();
+  SDL_Renderer* const renderer = ::SDL_GetRenderer(::SDL_GetWindowFromID(frame->SdlWindow()));
+  ASSERT_NE(renderer, nullptr);
+  ASSERT_EQ(::SDL_SetRenderDrawColor(renderer, 0, 0, 255, 255), 0);
+  const SDL_Rect box{20, 15, 50, 40};
+  ASSERT_EQ(::SDL_RenderFillRect(renderer, &box), 0);
+  const Pixels target = ReadBack(frame);
+  ::SDL_RenderPresent(renderer);
+  EXPECT_TRUE(ShowsTarget(target));
+  // The frame's own drawing and its Flip go on as before, over what hosted code drew.
+  DrawFlipAndCompare(Named("box"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, PresentationTest, ::testing::Values(TSdlFrame::rtSoftware, TSdlFrame::rtOpenGL),

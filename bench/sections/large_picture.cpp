@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <fstream>
 
-#include "binding/sdl_image.h"
 #include "comparison.h"
 #include "measure.h"
+#include "picture/picture_loader.h"
 #include "support/png_files.h"
 
 namespace {

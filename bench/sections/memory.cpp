@@ -5,9 +5,9 @@
 
 #include <fstream>
 
-#include "binding/sdl_image.h"
 #include "frame/sdl_frame.h"
 #include "message_loop.h"
+#include "picture/picture_loader.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <chrono>
 
-#include "binding/sdl_image.h"
 #include "comparison.h"
 #include "measure.h"
+#include "picture/picture_loader.h"
 
 namespace {
 

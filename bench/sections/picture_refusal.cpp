@@ -5,9 +5,9 @@
 #include <functional>
 #include <sys/stat.h>
 
-#include "support/hostile_png_files.h"
-#include "binding/sdl_image.h"
 #include "measure.h"
+#include "picture/picture_loader.h"
+#include "support/hostile_png_files.h"
 
 Section PictureRefusals(const std::string& tempFolder) {
   namespace hostile = testsupport::hostile;

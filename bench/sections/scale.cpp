@@ -13,11 +13,11 @@
 #include <functional>
 #include <memory>
 
-#include "binding/sdl_image.h"
 #include "frame/sdl_frame.h"
 #include "gradient_picture.h"
 #include "measure.h"
 #include "message_loop.h"
+#include "picture/picture_loader.h"
 #include "test_pictures.h"
 #include "toolkit/window_system.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "binding/sdl_image.h"
 #include "frame/sdl_frame.h"
+#include "picture/picture_loader.h"
 #include "picture_drops.h"
 #include "toolkit/controls.h"
 

@@ -1,6 +1,7 @@
 #include "dirty_areas.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sdl {
 namespace {
@@ -53,6 +54,28 @@ void TDirtyAreas::Add(const SDL_Rect& area) {
     for (const SDL_Rect& each : FAreas) bounds = Union(bounds, each);
     FAreas.assign(1, bounds);
   }
+}
+
+void TDirtyAreas::AddDrawn(SDL_Renderer* renderer, const SDL_Rect* area) {
+  if (FWhole) return;
+  if (!area) {
+    AddWhole();
+    return;
+  }
+  SDL_Rect viewport{};
+  ::SDL_RenderGetViewport(renderer, &viewport);
+  float sx = 1, sy = 1;
+  ::SDL_RenderGetScale(renderer, &sx, &sy);
+  if (sx == 1 && sy == 1) [[likely]] {
+    Add({area->x + viewport.x, area->y + viewport.y, area->w, area->h});
+    return;
+  }
+  // Scaled, the area's edges may fall between pixels: rounded outward.
+  const int left = static_cast<int>(std::floor((viewport.x + area->x) * sx));
+  const int top = static_cast<int>(std::floor((viewport.y + area->y) * sy));
+  const int right = static_cast<int>(std::ceil((viewport.x + area->x + area->w) * sx));
+  const int bottom = static_cast<int>(std::ceil((viewport.y + area->y + area->h) * sy));
+  Add({left, top, right - left, bottom - top});
 }
 
 void TDirtyAreas::Present(SDL_Renderer* renderer) {

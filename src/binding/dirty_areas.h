@@ -1,5 +1,6 @@
 #pragma once
-// The parts of a software renderer's target drawn on since its last present, in pixels. The
+// The parts of a software renderer's target drawn on since its last present, in the window's
+// pixels: the one record of what was drawn, and all a present reads. The
 // software renderer draws on the window surface, and presenting it whole sends every pixel to
 // the X server; presenting only these parts sends what changed. Drawing that touches the whole
 // target, a new size or a repaint makes the next present a whole one again.
@@ -14,6 +15,11 @@ class TDirtyAreas {
   // Records a drawn area; empty areas change nothing. Overlapping or touching areas are merged,
   // and past a few areas they become their bounding box, so a present sends few rectangles.
   void Add(const SDL_Rect& area);
+  // Records what a drawing call touched, the one way every drawing path reports it: `area` as the
+  // call gave it to SDL, in the renderer's viewport (none: the whole target). SDL draws it offset
+  // by the viewport and scaled by the renderer's scale, and so does the layer's own blend onto the
+  // window: what is recorded is the window's pixels that may have changed.
+  void AddDrawn(SDL_Renderer* renderer, const SDL_Rect* area);
   // The next present sends the whole target.
   void AddWhole() { FWhole = true; }
   bool Whole() const { return FWhole; }

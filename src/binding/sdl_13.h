@@ -1,11 +1,10 @@
 #pragma once
 // The window, renderer and texture interface of the older SDL generation, on top of SDL 2:
 // windows are named by id, each window owns at most one renderer, selecting a window makes its
-// renderer the current one, and textures are named by ids kept by this layer.
+// renderer the current one, and textures are named by ids kept by this layer. The layer's own
+// calls, which that generation did not have, are in sdl_additions.h.
 #include <cstdint>
 #include <stdexcept>
-#include <string>
-#include <vector>
 
 #include "owned_surface.h"
 #include "rect.h"
@@ -98,14 +97,6 @@ TSdlWindowId SDL_CreateWindowFrom(std::uintptr_t nativeWindow, bool openGL = fal
 void SDL_ShowWindow(TSdlWindowId window);
 TSdlWindowFlags SDL_GetWindowFlags(TSdlWindowId window);
 void SDL_DestroyWindow(TSdlWindowId window);
-// Reads the size the window system now gives the wrapped window and, when SDL still assumes
-// another, tells SDL, so that the window's renderer covers exactly the new area from its next
-// call on. Returns the size in pixels; 0 x 0 for an unknown window.
-TSdlSize SDL_SyncWindowSize(TSdlWindowId window);
-// Positions and sizes given to the window's renderer are in units of `sx` by `sy` pixels
-// (1 by 1 until set). Rectangle edges are rounded to whole pixels, so rectangles that meet in
-// units meet in pixels and one covering the whole surface in units covers every pixel of it.
-void SDL_SetRenderUnits(TSdlWindowId window, double sx, double sy);
 
 int SDL_GetNumRenderDrivers();
 int SDL_GetRenderDriverInfo(int index, TSdlRendererInfo* info);
@@ -127,24 +118,5 @@ int SDL_RenderCopy(const TSdlTexture& texture, PSdlRect src, PSdlRect dst);
 // drawn on to the window (everything after drawing on the whole target or a new size); other
 // renderers show the whole frame.
 void SDL_RenderPresent();
-// Shows the whole target, as after the window was uncovered.
-void RenderPresentWhole();
-// What the current renderer's last present sent to its window, in pixels; one rectangle of the
-// whole target for renderers that always present whole frames.
-std::vector<TRect> LastPresentedAreas();
-
-// Index of the first render driver named exactly `name`, or -1.
-int FindRenderDriver(const std::string& name);
-
-// Name of the current renderer's driver, or "" when none is current.
-std::string CurrentRendererName();
-// The size in pixels of the current renderer's target; 0 x 0 when none is current.
-TSdlSize RenderOutputSize();
-// The largest texture the current renderer can hold; 0 x 0 when it has no limit of its own or
-// none is current.
-TSdlSize RenderMaxTextureSize();
-// Reads an area of the current renderer's target, in pixels, back as 0xAARRGGBB pixels, row by
-// row; empty on failure.
-std::vector<std::uint32_t> ReadPixels(const TRect& area);
 
 }  // namespace sdl

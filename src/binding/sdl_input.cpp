@@ -2,28 +2,53 @@
 
 #include <SDL.h>
 
-#include "foreign_window_input_x11.h"
+#include "foreign_window.h"
+#include "wheel_steps.h"
 
 namespace sdl {
+namespace {
+
+constexpr int UnitsPerStep = 120;
+TWheelSteps wheelSteps;  // one pointer, as SDL keeps one sum
+
+// Moves finer than a step reach SDL as its own windows give them (SDL's event, queued here);
+// whole steps go the window system's way, as the notches of a mouse wheel.
+void DeliverWheel(SDL_Window* window, const TInput& input) {
+  const TWheelSteps::TMove move = wheelSteps.Add(input.wheelX, input.wheelY);
+  if (input.wheelX % UnitsPerStep != 0 || input.wheelY % UnitsPerStep != 0) {
+    PushWheelEvent(window, move);
+    return;
+  }
+  TInput steps = input;
+  steps.wheelX = move.x * UnitsPerStep;
+  steps.wheelY = move.y * UnitsPerStep;
+  window_system::Deliver(window, steps);
+}
+
+}  // namespace
 
 void SDL_DeliverInput(TSdlWindowId window, const TInput& input) {
   SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
-  if (sdlWindow) x11::Deliver(sdlWindow, input);
+  if (!sdlWindow) return;
+  if (input.kind == TInputKind::Wheel)
+    DeliverWheel(sdlWindow, input);
+  else
+    window_system::Deliver(sdlWindow, input);
 }
 
 void SDL_DeliverWindowChange(TSdlWindowId window, TWindowChange change) {
   SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
-  if (sdlWindow) x11::DeliverChange(sdlWindow, change);
+  if (sdlWindow) window_system::DeliverChange(sdlWindow, change);
 }
 
 void SDL_DeliverWindowPosition(TSdlWindowId window) {
   SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
-  if (sdlWindow) x11::DeliverPosition(sdlWindow);
+  if (sdlWindow) window_system::DeliverPosition(sdlWindow);
 }
 
 void SDL_FollowInputModes(TSdlWindowId window) {
   SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
-  if (sdlWindow) x11::FollowProgram(sdlWindow);
+  if (sdlWindow) window_system::FollowProgram(sdlWindow);
 }
 
 }  // namespace sdl

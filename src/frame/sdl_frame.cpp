@@ -10,10 +10,12 @@
 #include <utility>
 
 #include "binding/sdl.h"
+#include "binding/sdl_additions.h"
 #include "binding/sdl_input.h"
 #include "hosted_clipboard.h"
 #include "hosted_drops.h"
 #include "hosted_text_input.h"
+#include "input_kind.h"
 #include "toolkit/debug_output.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/guard.h"
@@ -32,14 +34,6 @@ struct VideoSubsystemShutdown {
     if (sdl::SDL_WasInit(sdl::SDL_VIDEO_SUBSYSTEM) == sdl::SDL_VIDEO_SUBSYSTEM) sdl::SDL_QuitSubSystem(sdl::SDL_VIDEO_SUBSYSTEM);
   }
 } videoSubsystemShutdown;
-
-// 1000 / rate, rounded to the nearest integer with exact halves going to the even neighbour.
-unsigned IntervalFor(unsigned rate) {
-  const unsigned quotient = 1000 / rate;
-  const unsigned twiceRemainder = 2 * (1000 % rate);
-  if (twiceRemainder > rate || (twiceRemainder == rate && quotient % 2 == 1)) return quotient + 1;
-  return quotient;
-}
 
 }  // namespace
 
@@ -244,8 +238,8 @@ void TSdlFrame::SetFramerate(std::uint16_t Value) {
   if (rate == 0) {
     SetActive(false);
   } else {
-    FTimer->SetInterval(IntervalFor(rate));
-    // The ticks themselves keep the exact rate asked for.
+    // The ticks keep the exact rate asked for; the interval the frame reports is that period in
+    // whole milliseconds, exact halves going to the even neighbour.
     FTimer->SetPeriod(std::chrono::nanoseconds(1'000'000'000 / rate));
   }
 }
@@ -273,9 +267,8 @@ void TSdlFrame::NativeInput(const tk::TNativeInput& input) {
   const double ratio = devicePixelRatioF();
   // Pointer positions are exact: a whole number of pixels in units.
   const auto pixels = [ratio](double units) { return static_cast<std::int32_t>(std::lround(units * ratio)); };
-  static_assert(static_cast<int>(sdl::TInputKind::KeyUp) == static_cast<int>(tk::TNativeInputKind::KeyUp));
   sdl::TInput delivered;
-  delivered.kind = static_cast<sdl::TInputKind>(input.kind);
+  delivered.kind = SdlInputKind(input.kind);
   delivered.x = pixels(input.at.x());
   delivered.y = pixels(input.at.y());
   if (input.origin) {

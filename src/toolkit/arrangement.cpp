@@ -1,5 +1,5 @@
-#include "arrangement.h"
-
+// Arranging a parent's controls by their Align and Anchors whenever the parent is resized: the
+// part of TCustomControl (custom_control.h) that places its siblings.
 #include <QEvent>
 #include <QPointer>
 
@@ -21,7 +21,7 @@ class ParentWatcher : public QObject {
     parent->installEventFilter(this);
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize && watched == parent()) TArrangement::Arrange(static_cast<QWidget*>(watched));
+    if (event->type() == QEvent::Resize && watched == parent()) TCustomControl::ArrangeControlsOf(static_cast<QWidget*>(watched));
     return false;
   }
 };
@@ -47,23 +47,23 @@ std::pair<int, int> anchorAxis(int position, int length, int before, int after, 
 
 }  // namespace
 
-void TArrangement::Watch(QWidget* parent) {
+void TCustomControl::WatchParent(QWidget* parent) {
   if (parent && !parent->findChild<ParentWatcher*>(WatcherName, Qt::FindDirectChildrenOnly)) new ParentWatcher(parent);
 }
 
-void TArrangement::Rebase(TCustomControl* control) {
-  auto& base = control->FAnchorBase;
-  const QWidget* parent = control->parentWidget();
+void TCustomControl::RebaseAnchoring() {
+  auto& base = FAnchorBase;
+  const QWidget* parent = parentWidget();
   base.valid = parent != nullptr;
-  base.geometry = base.applied = control->geometry();
+  base.geometry = base.applied = geometry();
   base.parent = base.lastParent = parent ? parent->size() : QSize();
 }
 
-void TArrangement::RebaseAll(QWidget* parent) {
-  for (TCustomControl* control : controlsOf(parent)) Rebase(control);
+void TCustomControl::RebaseControlsOf(QWidget* parent) {
+  for (TCustomControl* control : controlsOf(parent)) control->RebaseAnchoring();
 }
 
-void TArrangement::Arrange(QWidget* parent) {
+void TCustomControl::ArrangeControlsOf(QWidget* parent) {
   if (!parent) return;
   std::vector<TCustomControl*> controls = controlsOf(parent);
   std::sort(controls.begin(), controls.end(),
@@ -108,7 +108,7 @@ void TArrangement::Arrange(QWidget* parent) {
     if (control->FAlign != TCustomControl::alNone) continue;
     auto& base = control->FAnchorBase;
     if (!base.valid) {
-      Rebase(control);
+      control->RebaseAnchoring();
       continue;
     }
     if (control->geometry() != base.applied) {  // moved or sized by someone else since

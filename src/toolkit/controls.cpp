@@ -9,7 +9,7 @@
 #include <cmath>
 #include <utility>
 
-#include "arrangement.h"
+#include "custom_control.h"
 #include "guard.h"
 
 namespace tk {
@@ -87,7 +87,7 @@ void TForm::ScaleLayout(int designedPixelsPerInch, int fontPixels, int designedT
   }
   resize(scaled(width()), scaled(height()));
   // The form and its controls were scaled together: anchoring starts from the scaled layout.
-  TArrangement::RebaseAll(this);
+  TCustomControl::RebaseControlsOf(this);
 }
 
 }  // namespace tk

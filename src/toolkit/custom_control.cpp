@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 
-#include "arrangement.h"
 #include "guard.h"
 #include "native_placement.h"
 #include "window_system.h"
@@ -79,18 +78,18 @@ void TCustomControl::FollowHost() {
 void TCustomControl::SetAlign(TAlign value) {
   if (value == FAlign) return;
   FAlign = value;
-  if (FAlign == alNone) TArrangement::Rebase(this);
-  TArrangement::Arrange(parentWidget());
+  if (FAlign == alNone) RebaseAnchoring();
+  ArrangeControlsOf(parentWidget());
 }
 
 void TCustomControl::SetAnchors(TAnchors value) {
   FAnchors = value;
-  TArrangement::Rebase(this);
+  RebaseAnchoring();
 }
 
 void TCustomControl::JoinParent() {
-  TArrangement::Watch(parentWidget());
-  TArrangement::Rebase(this);
+  WatchParent(parentWidget());
+  RebaseAnchoring();
 }
 
 std::uintptr_t TCustomControl::Handle() {
@@ -148,7 +147,7 @@ bool TCustomControl::event(QEvent* event) {
       FollowHost();
       FPlacement->Rewatch();
       JoinParent();
-      if (FAlign != alNone) TArrangement::Arrange(parentWidget());
+      if (FAlign != alNone) ArrangeControlsOf(parentWidget());
       break;
     case QEvent::Move:
     case QEvent::Resize:
@@ -158,7 +157,7 @@ bool TCustomControl::event(QEvent* event) {
       break;
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
-      if (FAlign != alNone) TArrangement::Arrange(parentWidget());
+      if (FAlign != alNone) ArrangeControlsOf(parentWidget());
       break;
     case QEvent::ScreenChangeInternal:
       // On a screen of another pixel density the toolkit keeps a child window's pixels: the

@@ -82,6 +82,13 @@ class TCustomControl : public QWidget {
 
   QPaintEngine* paintEngine() const override { return Windowless() ? QWidget::paintEngine() : nullptr; }
 
+  // Arranging a parent's controls (arrangement.cpp): places its aligned controls along its edges
+  // and moves or sizes its anchored ones for its current size.
+  static void ArrangeControlsOf(QWidget* parent);
+  // Anchoring of every control of the parent starts afresh, after the parent and its controls were
+  // rescaled together.
+  static void RebaseControlsOf(QWidget* parent);
+
  protected:
   void SetControlStyle(TControlStyle style);
 
@@ -125,7 +132,11 @@ class TCustomControl : public QWidget {
   void FollowHost();
   void KeepNativeWindow();
 
-  friend class TArrangement;
+  // Arranges the parent's controls whenever it is resized (once per parent, however many ask).
+  static void WatchParent(QWidget* parent);
+  // Anchoring of the control starts afresh from its geometry and its parent's size now.
+  void RebaseAnchoring();
+
   // Where anchoring starts from: the control's geometry at a parent size, and what anchoring
   // last gave it (a geometry that differs from it was set by someone else and starts afresh).
   struct TAnchorBase {

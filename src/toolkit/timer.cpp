@@ -16,13 +16,14 @@ void TTimer::SetEnabled(bool value) {
   Update();
 }
 
-void TTimer::SetInterval(unsigned milliseconds) {
-  if (milliseconds == FInterval) return;
-  FInterval = milliseconds;
-  Update();
+unsigned TTimer::Interval() const {
+  return static_cast<unsigned>(std::chrono::round<std::chrono::milliseconds>(FPeriod).count());
 }
 
+void TTimer::SetInterval(unsigned milliseconds) { SetPeriod(std::chrono::milliseconds(milliseconds)); }
+
 void TTimer::SetPeriod(std::chrono::nanoseconds period) {
+  if (period.count() <= 0) period = std::chrono::milliseconds(Interval());
   if (period == FPeriod) return;
   FPeriod = period;
   Update();
@@ -33,13 +34,9 @@ void TTimer::SetOnTimer(TNotifyEvent handler) {
   Update();
 }
 
-std::chrono::nanoseconds TTimer::Period() const {
-  return FPeriod.count() > 0 ? FPeriod : std::chrono::nanoseconds(std::chrono::milliseconds(FInterval));
-}
-
 // Starts a fresh schedule, or stops, whenever a setting changes.
 void TTimer::Update() {
-  if (FEnabled && FInterval != 0 && FOnTimer) {
+  if (FEnabled && FPeriod.count() > 0 && FOnTimer) {
     FStart = std::chrono::steady_clock::now();
     FSlot = 1;
     ScheduleNext();
@@ -54,7 +51,7 @@ void TTimer::Update() {
 // gets a burst of ticks after someone else was busy.
 void TTimer::ScheduleNext() {
   using namespace std::chrono;
-  const nanoseconds period = Period();
+  const nanoseconds period = FPeriod;
   const auto now = steady_clock::now();
   if (FStart + period * FSlot <= now) FSlot = (now - FStart) / period + 1;
   // Rounded up to whole milliseconds, Qt's precision: a tick never comes before its slot, so no

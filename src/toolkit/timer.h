@@ -17,11 +17,12 @@ class TTimer : public QObject {
 
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool value);
-  unsigned Interval() const { return FInterval; }
+  // The period in whole milliseconds, rounded half to even (a period of 62.5 ms is 62).
+  unsigned Interval() const;
   void SetInterval(unsigned milliseconds);
-  // An exact tick period overriding the whole-millisecond interval (zero: use the interval).
-  // Ticks follow a fixed schedule, so 60 ticks a second stay 60 although 1000 / 60 is no whole
-  // number of milliseconds.
+  // The exact tick period, of which Interval is the rounded view (zero: the period rounded to
+  // whole milliseconds). Ticks follow a fixed schedule,
+  // so 60 ticks a second stay 60 although 1000 / 60 is no whole number of milliseconds.
   void SetPeriod(std::chrono::nanoseconds period);
   const TNotifyEvent& OnTimer() const { return FOnTimer; }
   void SetOnTimer(TNotifyEvent handler);
@@ -30,12 +31,10 @@ class TTimer : public QObject {
   void Update();
   void ScheduleNext();
   void Tick();
-  std::chrono::nanoseconds Period() const;
 
   QTimer FTimer;
   bool FEnabled = true;
-  unsigned FInterval = 1000;
-  std::chrono::nanoseconds FPeriod{0};
+  std::chrono::nanoseconds FPeriod = std::chrono::seconds(1);  // zero: no ticks
   TNotifyEvent FOnTimer;
   std::chrono::steady_clock::time_point FStart;
   std::int64_t FSlot = 1;  // the slot of the schedule the timer is armed for

@@ -2,7 +2,7 @@
 // The toolkit's side of the window system: the frame hands X11 windows to SDL, so the toolkit
 // runs Qt on X11 (on a Wayland desktop, through XWayland), and the layers above ask only whether
 // native windows are X11 windows. The SDL side, the X11 work on SDL's own connection for windows
-// SDL did not create, is src/binding/foreign_window_x11.*.
+// SDL did not create, is src/binding/x11/ (behind src/binding/foreign_window.h).
 #include <QRect>
 
 #include <cstdint>

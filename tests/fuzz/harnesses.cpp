@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "binding/sdl_image.h"
+#include "picture/picture_loader.h"
 
 namespace fuzz {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // Files that misbehave as a failing disk or a stalled network file system does, without either:
-// the loader is made to read every file it opens through a test's source (binding/picture_hook.h).
+// the loader is made to read every file it opens through a test's source (picture/picture_hook.h).
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -8,8 +8,8 @@
 #include <mutex>
 #include <utility>
 
-#include "binding/byte_source.h"
-#include "binding/picture_hook.h"
+#include "picture/byte_source.h"
+#include "picture/picture_hook.h"
 
 namespace testsupport {
 

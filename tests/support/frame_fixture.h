@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "support/sdl_seam.h"
+#include "binding/sdl_additions.h"
 #include "frame/sdl_frame.h"
 #include "support/gui_test.h"
 #include "toolkit/window_system.h"

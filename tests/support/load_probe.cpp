@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "binding/sdl_image.h"
+#include "picture/picture_loader.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "binding/sdl_13.h"
+#include "binding/sdl_additions.h"
 #include "frame/sdl_frame.h"
 #include "support/gui_test.h"
 #include "toolkit/application.h"

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "Unit1.h"
-#include "binding/byte_source.h"
-#include "binding/picture_hook.h"
+#include "picture/byte_source.h"
+#include "picture/picture_hook.h"
 #include "toolkit/application.h"
 
 namespace {

@@ -1,68 +1,14 @@
-#include "foreign_window_input_x11.h"
-
+// Input for a wrapped window, handed to SDL on its own X connection: each input becomes the X
+// event SDL would have read for a window it made itself.
 #include <cstdlib>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XInput2.h>
-
-#include "foreign_window_x11.h"
-#include "held_keys_x11.h"
-#include "wheel_steps.h"
+#include "../foreign_window.h"
+#include "../sdl_input.h"
+#include "x11_connection.h"
+#include "x11_held_keys.h"
 
 namespace sdl::x11 {
 namespace {
-
-// Whether SDL's connection has the raw events selected, and why it should.
-struct RawInput {
-  Display* display = nullptr;
-  bool selected = false;
-  bool polling = false;         // the program's SDL code emptied SDL's queue when it last ran
-};
-RawInput raw;
-
-// A restarted video sub-system opens a new connection, which starts without raw events.
-void Follow(Display* display) {
-  if (raw.display != display) raw = {display};
-}
-
-void SelectRawInput(Display* display, bool wanted) {
-  if (raw.selected == wanted) return;
-  int opcode = 0, event = 0, error = 0;
-  if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) return;
-  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-  if (wanted) {
-    XISetMask(bits, XI_RawMotion);
-    XISetMask(bits, XI_RawButtonPress);
-    XISetMask(bits, XI_RawButtonRelease);
-  }
-  XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
-  XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
-  XFlush(display);
-  raw.selected = wanted;
-}
-
-// SDL reads the global pointer position (which hosted code such as Dear ImGui reads in place of
-// motion events, whether its window is hovered or has the focus) afresh only after a raw event,
-// as SDL's own windows get them: raw events are wanted while the program polls SDL, so that the
-// position is right from the first click on a frame that had neither, and in relative mode,
-// where they are the motion. A program that does not poll gets none piling up on SDL's connection.
-void FollowRawInput(Display* display) {
-  SelectRawInput(display, raw.polling || ::SDL_GetRelativeMouseMode());
-}
-
-// SDL reads the event as if it came from the X server, then handles it at once.
-void Hand(XEvent& event) {
-  XPutBackEvent(event.xany.display, &event);
-  ::SDL_PumpEvents();
-}
-
-XEvent Prepared(const TWindowHandles& x, int type) {
-  XEvent event{};
-  event.xany.type = type;
-  event.xany.display = x.display;
-  event.xany.window = x.window;
-  return event;
-}
 
 // Motion, button, crossing and key events all say where the pointer is, in the window and on
 // the screen, and which modifiers and buttons are down.
@@ -118,12 +64,9 @@ void FollowPosition(SDL_Window* window, const TWindowHandles& x, int left, int t
   int knownLeft = 0, knownTop = 0;
   ::SDL_GetWindowPosition(window, &knownLeft, &knownTop);
   if (left == knownLeft && top == knownTop) return;
-  XEvent event = Prepared(x, ConfigureNotify);
-  event.xconfigure.send_event = True;
-  event.xconfigure.event = x.window;
-  event.xconfigure.x = left;
-  event.xconfigure.y = top;
-  ::SDL_GetWindowSize(window, &event.xconfigure.width, &event.xconfigure.height);
+  int width = 0, height = 0;
+  ::SDL_GetWindowSize(window, &width, &height);
+  XEvent event = ConfigureNotification(x, left, top, width, height);
   Hand(event);
 }
 
@@ -151,21 +94,15 @@ void ReleaseButtons(const TWindowHandles& x, const TInput& input) {
     if (held & SDL_BUTTON(button)) Button(x, input, ButtonRelease, xButtons[button]);
 }
 
-TWheelSteps wheelSteps;  // one pointer, as SDL keeps one sum
-
-void Wheel(SDL_Window* window, const TWindowHandles& x, const TInput& input) {
-  const TWheelSteps::TMove move = wheelSteps.Add(input.wheelX, input.wheelY);
-  if (input.wheelX % 120 != 0 || input.wheelY % 120 != 0) {
-    PushWheelEvent(window, move);
-    return;
-  }
-  // Whole steps go the way of the X server's: a press of buttons 4 (up), 5 (down), 6 (left) and
-  // 7 (right) each.
-  const auto steps = [&](int count, unsigned positive, unsigned negative) {
+// Whole steps (the SDL layer hands finer moves to SDL itself) go the way of the X server's: a
+// press of buttons 4 (up), 5 (down), 6 (left) and 7 (right) each.
+void Wheel(const TWindowHandles& x, const TInput& input) {
+  const auto steps = [&](int units, unsigned positive, unsigned negative) {
+    const int count = units / 120;
     for (int i = 0; i < (count < 0 ? -count : count); ++i) Button(x, input, ButtonPress, count > 0 ? positive : negative);
   };
-  steps(move.y, 4, 5);
-  steps(move.x, 7, 6);
+  steps(input.wheelY, 4, 5);
+  steps(input.wheelX, 7, 6);
 }
 
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
@@ -179,14 +116,20 @@ void FollowPosition(SDL_Window* window, const TWindowHandles& x) {
 }
 
 }  // namespace
+}  // namespace sdl::x11
+
+namespace sdl::window_system {
+using namespace x11;
 
 void Deliver(SDL_Window* window, const TInput& given) {
   TWindowHandles x{};
   if (!HandlesOf(window, x)) return;
-  Follow(x.display);
   // Events SDL's connection has read already come first, so that a changed keyboard mapping is
-  // known before a key of it is looked up.
-  if (XEventsQueued(x.display, QueuedAfterReading) > 0) ::SDL_PumpEvents();
+  // known before a key of it is looked up; a pointer motion, the most frequent input by far,
+  // needs no mapping and does not wait for them.
+  if (given.kind != TInputKind::Motion && XEventsQueued(x.display, QueuedAfterReading) > 0) ::SDL_PumpEvents();
+  // The window's place and the input itself reach SDL in one pump.
+  TOnePump pump;
   TInput input = given;
   if (input.placed) FollowPlace(window, x, input);
   ::SDL_GetWindowPosition(window, &input.windowX, &input.windowY);
@@ -194,7 +137,7 @@ void Deliver(SDL_Window* window, const TInput& given) {
     case TInputKind::Motion: Motion(x, input); break;
     case TInputKind::ButtonDown: Button(x, input, ButtonPress, input.button); break;
     case TInputKind::ButtonUp: Button(x, input, ButtonRelease, input.button); break;
-    case TInputKind::Wheel: Wheel(window, x, input); break;
+    case TInputKind::Wheel: Wheel(x, input); break;
     case TInputKind::Enter:
       // SDL takes the position of an EnterNotify as already known and ignores the motion it makes
       // of it: a window moved under a still pointer (a splitter, a layout) would keep the old one.
@@ -216,7 +159,8 @@ void Deliver(SDL_Window* window, const TInput& given) {
       if (!KeyDownOnServer(x.display, input.keycode)) Key(x, input, KeyRelease);
       break;
   }
-  FollowRawInput(x.display);
+  pump.Pump();
+  FollowRawInput(Connection());
 }
 
 void DeliverChange(SDL_Window* window, TWindowChange change) {
@@ -275,15 +219,7 @@ void Forget(SDL_Window* window) {
     XSync(x.display, False);
     XSetErrorHandler(previous);
   }
+  ForgetHandles(window);
 }
 
-void FollowProgram(SDL_Window* window) {
-  TWindowHandles x{};
-  if (!HandlesOf(window, x)) return;
-  Follow(x.display);
-  SDL_Event first;
-  raw.polling = ::SDL_PeepEvents(&first, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0;
-  FollowRawInput(x.display);
-}
-
-}  // namespace sdl::x11
+}  // namespace sdl::window_system

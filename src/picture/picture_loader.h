@@ -1,13 +1,17 @@
 #pragma once
-// Picture loading: PNG files, checked against a budget before any pixel memory is allocated.
+// Picture loading: PNG files, checked against a budget before any pixel memory is allocated. The
+// picture loader's one header for the program and the frame; the loader's parts (the chunk walk
+// png_chunks.h, the decoder png_reader.h, bytes by position byte_source.h, the reasons and their
+// texts picture_failure.h) are beneath it. It makes SDL surfaces, the SDL layer's values, and
+// knows no renderer: the SDL layer needs nothing of it.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "binding/sdl_13.h"
 #include "png_reader.h"
-#include "sdl_13.h"
 
 namespace sdl {
 

@@ -1,4 +1,4 @@
-#include "held_keys_x11.h"
+#include "x11_held_keys.h"
 
 namespace sdl::x11 {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "owned_surface.h"
+#include "binding/owned_surface.h"
 #include "png_chunks.h"
 
 namespace sdl {

@@ -1,4 +1,4 @@
-#include "sdl_image.h"
+#include "picture_loader.h"
 
 #include <SDL.h>
 #include <fcntl.h>

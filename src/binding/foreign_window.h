@@ -1,0 +1,65 @@
+#pragma once
+// What the SDL layer needs of the window system for a window SDL did not create (one wrapped with
+// SDL_CreateWindowFrom): SDL 2 asks the window system nothing for such a window (its size, its
+// input, its showing), so the layer hands it over. The layer's other files reach the window
+// system only through these calls, as SDL's video code reaches each driver only through
+// SDL_sysvideo.h; the X11 room (src/binding/x11/) implements them on SDL's own X connection.
+// Every call does nothing for a window SDL does not wrap on X11.
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+
+// The layer's public types these calls take (sdl_input.h, sdl_clipboard.h), named only: those
+// headers' sources include this one.
+namespace sdl {
+struct TInput;
+enum class TWindowChange;
+enum class TSelection;
+}  // namespace sdl
+
+namespace sdl::window_system {
+
+// A window has just been wrapped. SDL asks its X connection for every pointer motion and button
+// on the screen; nothing reads them, so the request is taken back (once per connection).
+void StopRawInputEvents(SDL_Window* window);
+
+// Chooses SDL's hints for hosted input, each unless the program chose it already.
+void PrepareInput();
+
+// Shows the window to SDL, which draws nothing on a window it believes hidden, and leaves it
+// unmapped when the toolkit keeps it hidden.
+void ShowKeepingVisibility(SDL_Window* window);
+
+// When the window system gives the window another size than SDL assumes, hands SDL the configure
+// notification it never asks for on foreign windows, so its renderer follows the new size.
+// Returns whether the size changed.
+bool SyncSize(SDL_Window* window);
+
+// Each input becomes the event SDL would have read for a window it made itself, so SDL's own code
+// produces its events and keeps its state (focus, buttons, keys, modifiers, the window's place on
+// the screen).
+void Deliver(SDL_Window* window, const TInput& input);
+
+// SDL's X11 code makes its window events from MapNotify, UnmapNotify and Expose, which it gets
+// only for windows it made; the toolkit's window gets them handed over.
+void DeliverChange(SDL_Window* window, TWindowChange change);
+
+// A wrapped window moved with its parent gets no configure notification of its own: SDL is told
+// its place on the screen, as the X server has it, the way a window manager tells a client.
+void DeliverPosition(SDL_Window* window);
+
+// Called after the program's SDL code ran. SDL reads relative motion and the global pointer
+// position from XInput 2 raw events, which arrive for the whole screen; they are asked for only
+// while relative mode is on, or the program polls, so that nothing piles up on SDL's connection
+// when nobody reads it.
+void FollowProgram(SDL_Window* window);
+
+// Watches SDL's connection, the one that wraps the window, for copies (sdl_clipboard.h; `copied`
+// is its TCopied).
+void WatchCopies(SDL_Window* window, std::function<void(TSelection selection, const std::string& text)> copied);
+
+// The window is about to go: nothing is kept for it.
+void Forget(SDL_Window* window);
+
+}  // namespace sdl::window_system

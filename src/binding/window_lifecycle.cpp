@@ -1,0 +1,79 @@
+// A wrapped window's life: wrapping it, showing it, following its size and drawing units, and
+// letting it go. What the window system does for it is foreign_window.h's.
+#include <SDL.h>
+
+#include "event_filter.h"
+#include "foreign_window.h"
+#include "render_selection.h"
+#include "sdl_additions.h"
+#include "seam_hook.h"
+
+namespace sdl {
+
+TSdlWindowId SDL_CreateWindowFrom(std::uintptr_t nativeWindow, bool openGL) {
+  if (seam::ShouldFail(seam::Call::CreateWindowFrom)) return 0;
+  // Read by SDL while it wraps the window: an OpenGL-capable window loads the GL library.
+  ::SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, openGL ? "1" : "0");
+  SDL_Window* const window = ::SDL_CreateWindowFrom(reinterpret_cast<const void*>(nativeWindow));
+  if (!window) return 0;
+  window_system::StopRawInputEvents(window);
+  window_system::PrepareInput();
+  return ::SDL_GetWindowID(window);
+}
+
+void SDL_ShowWindow(TSdlWindowId window) {
+  SDL_Window* const sdlWindow = ::SDL_GetWindowFromID(window);
+  if (!sdlWindow) return;
+  window_system::ShowKeepingVisibility(sdlWindow);
+}
+
+TSdlWindowFlags SDL_GetWindowFlags(TSdlWindowId window) {
+  SDL_Window* const sdlWindow = ::SDL_GetWindowFromID(window);
+  return sdlWindow ? ::SDL_GetWindowFlags(sdlWindow) : 0;
+}
+
+void SDL_DestroyWindow(TSdlWindowId window) {
+  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  if (!sdlWindow) return;
+  SDL_DestroyRenderer(window);
+  detail::renderers().units.erase(window);
+  window_system::Forget(sdlWindow);
+  ::SDL_DestroyWindow(sdlWindow);
+  // Nothing the program polls afterwards names a window that is gone.
+  detail::DropEventsOf(window);
+}
+
+TSdlSize SDL_SyncWindowSize(TSdlWindowId window) {
+  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  if (!sdlWindow) return {};
+  if (window_system::SyncSize(sdlWindow)) {
+    // OpenGL takes a window's new size for its buffers at the next swap: the renderer presents
+    // what it holds once, so that its next drawing lands on buffers of the new size.
+    SDL_Renderer* const renderer = ::SDL_GetRenderer(sdlWindow);
+    if (renderer && (::SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_OPENGL)) ::SDL_RenderPresent(renderer);
+    // A software renderer draws on a new surface, of which nothing has been shown yet.
+    auto& dirty = detail::renderers().dirty;
+    if (const auto areas = dirty.find(renderer); areas != dirty.end()) areas->second.AddWhole();
+  }
+  TSdlSize size;
+  ::SDL_GetWindowSize(sdlWindow, &size.w, &size.h);
+  return size;
+}
+
+void SDL_SetRenderUnits(TSdlWindowId window, double sx, double sy) {
+  const TRenderUnits units{sx > 0 ? sx : 1, sy > 0 ? sy : 1};
+  auto& kept = detail::renderers().units;
+  if (units.Pixels()) {
+    kept.erase(window);
+  } else {
+    kept[window] = units;
+  }
+  auto& selected = detail::selected;
+  if (window != 0 && window == selected.window) {
+    selected.units = units;
+    selected.pixels = units.Pixels();
+    selected.Refresh();
+  }
+}
+
+}  // namespace sdl

@@ -1,0 +1,87 @@
+#include "x11_connection.h"
+
+#include <SDL_syswm.h>
+
+namespace sdl::x11 {
+
+TConnection& Connection() {
+  static TConnection connection;
+  return connection;
+}
+
+TConnection& ConnectionOf(Display* display) {
+  TConnection& connection = Connection();
+  if (connection.display != display) connection = TConnection{display};
+  return connection;
+}
+
+// Asking SDL for a window's handles (SDL_GetWindowWMInfo) costs more than handing it a pointer
+// motion: the last window asked for is kept until it goes or another window is wrapped.
+bool HandlesOf(SDL_Window* window, TWindowHandles& handles) {
+  if (!window) return false;
+  TConnection& kept = Connection();
+  if (window == kept.handled) [[likely]] {
+    handles = {kept.display, kept.handledWindow};
+    return true;
+  }
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!::SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  handles = {info.info.x11.display, info.info.x11.window};
+  TConnection& connection = ConnectionOf(handles.display);
+  connection.handled = window;
+  connection.handledWindow = handles.window;
+  return true;
+}
+
+void ForgetHandles(SDL_Window* window) {
+  TConnection& connection = Connection();
+  if (window == nullptr || window == connection.handled) {
+    connection.handled = nullptr;
+    connection.handledWindow = 0;
+  }
+}
+
+XEvent Prepared(const TWindowHandles& x, int type) {
+  XEvent event{};
+  event.xany.type = type;
+  event.xany.display = x.display;
+  event.xany.window = x.window;
+  return event;
+}
+
+XEvent ConfigureNotification(const TWindowHandles& x, int left, int top, int width, int height) {
+  XEvent event = Prepared(x, ConfigureNotify);
+  event.xconfigure.send_event = True;
+  event.xconfigure.event = x.window;
+  event.xconfigure.x = left;
+  event.xconfigure.y = top;
+  event.xconfigure.width = width;
+  event.xconfigure.height = height;
+  return event;
+}
+
+void Hand(XEvent& event) {
+  TConnection& connection = Connection();
+  if (connection.gathering) {
+    connection.gathered.push_back(event);
+    return;
+  }
+  XPutBackEvent(event.xany.display, &event);
+  ::SDL_PumpEvents();
+}
+
+TOnePump::TOnePump() { Connection().gathering = true; }
+
+// Put back last first: the first handed is read first.
+void TOnePump::Pump() {
+  TConnection& connection = Connection();
+  connection.gathering = false;
+  if (connection.gathered.empty()) return;
+  for (auto event = connection.gathered.rbegin(); event != connection.gathered.rend(); ++event)
+    XPutBackEvent(event->xany.display, &*event);
+  connection.gathered.clear();
+  ::SDL_PumpEvents();
+}
+
+}  // namespace sdl::x11

@@ -1,0 +1,82 @@
+#pragma once
+// What the X11 files share: SDL's X connection and what is kept for it, a window's X handles, and
+// the one way each thing is handed to SDL (an X event put back on its connection and read at once).
+// Only src/binding/x11/ includes this; the rest of the layer sees foreign_window.h.
+#include <SDL.h>
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../sdl_clipboard.h"
+
+namespace sdl::x11 {
+
+// The X connection SDL uses for a wrapped window and the window's X id.
+struct TWindowHandles {
+  Display* display = nullptr;
+  ::Window window = 0;
+};
+
+// Everything kept for SDL's X connection. SDL has one at a time; a restarted video sub-system
+// opens a new one, which starts with nothing of this.
+struct TConnection {
+  Display* display = nullptr;
+  // The one owner of the XInput 2 selection on the root window (x11_xinput2.cpp): whether SDL's
+  // own selection was taken back, whether raw events are selected now, and whether the program's
+  // SDL code emptied SDL's queue when it last ran (and so reads them).
+  bool rawStopped = false;
+  bool rawSelected = false;
+  bool polling = false;
+  // Copies watched on the connection (x11_clipboard.cpp).
+  Atom clipboard = None;
+  int (*previousAfter)(Display*) = nullptr;
+  TCopied copied;
+  bool readingCopy = false;
+  // The last window whose handles were asked for: input asks for every event.
+  SDL_Window* handled = nullptr;
+  ::Window handledWindow = 0;
+  // Events handed while one input is handed over, for SDL to read in one pump (TOnePump).
+  bool gathering = false;
+  std::vector<XEvent> gathered;
+};
+
+// The state of the connection; a connection other than the one kept starts anew.
+TConnection& ConnectionOf(Display* display);
+// The state kept, whichever connection it is for (null display: none yet).
+TConnection& Connection();
+
+// The handles of a window SDL wraps on X11; false for any other window or video driver. The
+// connection's state follows the window's connection.
+bool HandlesOf(SDL_Window* window, TWindowHandles& handles);
+// The window goes: its handles are no longer kept.
+void ForgetHandles(SDL_Window* window);
+
+// An event of `type` for the window, with nothing else filled in.
+XEvent Prepared(const TWindowHandles& x, int type);
+// The configure notification a window manager sends: the position is on the screen (a sent
+// notification's), the size the window's.
+XEvent ConfigureNotification(const TWindowHandles& x, int left, int top, int width, int height);
+
+// Asks for XInput 2 raw events on the root window when the program's SDL code reads them
+// (x11_xinput2.cpp, the one place that selects them).
+void FollowRawInput(TConnection& connection);
+
+// SDL reads the event as if it came from the X server, then handles it at once; inside a TOnePump,
+// when the pump ends.
+void Hand(XEvent& event);
+
+// Every event handed while it lives reaches SDL in the order handed, read in one pump when it
+// goes: SDL's pump costs more than anything else of handing one input over.
+class TOnePump {
+ public:
+  TOnePump();
+  ~TOnePump() { Pump(); }
+  // SDL reads what was handed now; what is handed afterwards reaches it at once.
+  void Pump();
+  TOnePump(const TOnePump&) = delete;
+  TOnePump& operator=(const TOnePump&) = delete;
+};
+
+}  // namespace sdl::x11
