@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QWidget>
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -18,11 +19,12 @@ namespace {
 
 constexpr int Deliveries = 2000;
 
-// The motion as the toolkit gets it from the X server, sent to the frame.
-void frameMotion(TSdlFrame* frame, int i) {
+// The motion as the toolkit gets it from the X server, sent to a widget: the frame, or an
+// ordinary widget beside it, which measures what the toolkit's own delivery costs any widget.
+void widgetMotion(QWidget* widget, int i) {
   const QPointF at(10 + i % 100, 10 + (i / 100) % 100);
-  QMouseEvent event(QEvent::MouseMove, at, frame->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(frame, &event);
+  QMouseEvent event(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &event);
 }
 
 // The same motion as the X event SDL reads for its own windows, handed to SDL directly.
@@ -41,11 +43,17 @@ void rawMotion(SDL_Window* window, int i) {
   SDL_PumpEvents();
 }
 
+enum class Side { Frame, Raw, Toolkit };
+
 // Each side delivers `count` motions; SDL's queue is emptied after each batch, as a program
 // that polls would.
-void deliver(const BenchSurface& software, bool raw, int count) {
+void deliver(const BenchSurface& software, QWidget* ordinary, Side side, int count) {
   SDL_Window* const window = SDL_GetWindowFromID(software.frame->SdlWindow());
-  for (int i = 0; i < count; ++i) raw ? rawMotion(window, i) : frameMotion(software.frame, i);
+  for (int i = 0; i < count; ++i) {
+    if (side == Side::Frame) widgetMotion(software.frame, i);
+    if (side == Side::Raw) rawMotion(window, i);
+    if (side == Side::Toolkit) widgetMotion(ordinary, i);
+  }
 }
 
 }  // namespace
@@ -53,14 +61,20 @@ void deliver(const BenchSurface& software, bool raw, int count) {
 std::vector<std::string> InputDeliveryDumps() { return {"InputMotion"}; }
 
 void CountInputDelivery(const BenchSurface& software) {
-  for (const bool raw : {false, true}) {
-    deliver(software, raw, 50);
+  // An ordinary widget of the frame's size in the same window, taking motions as the frame does.
+  QWidget ordinary(software.frame->window());
+  ordinary.setGeometry(software.frame->geometry());
+  ordinary.setMouseTracking(true);
+  ordinary.show();
+  ordinary.lower();
+  for (const auto& [side, name] : {std::pair{Side::Frame, "/frame"}, {Side::Raw, "/raw"}, {Side::Toolkit, "/toolkit"}}) {
+    deliver(software, &ordinary, side, 50);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     CALLGRIND_ZERO_STATS;
     CALLGRIND_TOGGLE_COLLECT;
-    deliver(software, raw, Deliveries);
+    deliver(software, &ordinary, side, Deliveries);
     CALLGRIND_TOGGLE_COLLECT;
-    const std::string dump = std::string("InputMotion") + (raw ? "/raw" : "/frame");  // must outlive the request
+    const std::string dump = std::string("InputMotion") + name;  // must outlive the request
     CALLGRIND_DUMP_STATS_AT(dump.c_str());
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   }
@@ -71,7 +85,7 @@ Section InputDeliveryTime(const BenchSurface& software) {
   for (int repetition = 0; repetition < 21; ++repetition)
     for (const bool raw : {false, true}) {
       const auto start = std::chrono::steady_clock::now();
-      deliver(software, raw, 200);
+      deliver(software, nullptr, raw ? Side::Raw : Side::Frame, 200);
       const auto elapsed = std::chrono::steady_clock::now() - start;
       times[raw].push_back(std::chrono::duration<double, std::micro>(elapsed).count() / 200);
       SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

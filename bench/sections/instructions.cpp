@@ -14,11 +14,20 @@ namespace {
 constexpr int CountedCalls = 2000;
 constexpr double Target = 1.03;  // the highest ratio frame / SDL that meets the target
 
-Row counted(const std::string& name, double frame, double raw, bool information) {
+Row counted(const std::string& name, double frame, double raw) {
   const double ratio = raw > 0 ? frame / raw : 0;
-  if (information)
-    return {{name, Fixed(frame, 0), Fixed(raw, 0), Fixed(ratio, 4)}, "- (frame's own: " + Fixed(frame - raw, 0) + ")", std::nullopt};
   return {{name, Fixed(frame, 0), Fixed(raw, 0), Fixed(ratio, 4)}, "<= " + Fixed(Target, 2), ratio <= Target};
+}
+
+// An input handed to SDL: the frame's own work is what remains of its count after SDL's own
+// work for the same X event and the toolkit's delivery of the event to an ordinary widget; the
+// target is at most half of SDL's own.
+Row handedOver(const std::string& name, double frame, double raw, double toolkit) {
+  const double own = frame - raw - toolkit;
+  const double ratio = raw > 0 ? frame / raw : 0;
+  return {{name, Fixed(frame, 0), Fixed(raw, 0), Fixed(ratio, 4)},
+          "frame's own " + Fixed(own, 0) + " (toolkit's delivery " + Fixed(toolkit, 0) + ") <= " + Fixed(raw / 2, 0),
+          own <= raw / 2};
 }
 
 }  // namespace
@@ -60,12 +69,12 @@ Section InstructionCounts(const std::string& dumpFolder) {
     if (!name.empty() && total >= 0) counts[name] = total / CountedCalls;
   }
   for (const std::string& name : InputDeliveryDumps())
-    if (counts.contains(name + "/frame") && counts.contains(name + "/raw"))
-      section.rows.push_back(counted(name, counts[name + "/frame"], counts[name + "/raw"], true));
+    if (counts.contains(name + "/frame") && counts.contains(name + "/raw") && counts.contains(name + "/toolkit"))
+      section.rows.push_back(handedOver(name, counts[name + "/frame"], counts[name + "/raw"], counts[name + "/toolkit"]));
   for (const auto& [name, op] : Operations) {
     if (!counts.contains(name + "/frame") || !counts.contains(name + "/raw")) continue;
     const double frame = counts[name + "/frame"], raw = counts[name + "/raw"];
-    section.rows.push_back(counted(name, frame, raw, false));
+    section.rows.push_back(counted(name, frame, raw));
     section.bars.push_back({"instructions " + name, raw > 0 ? frame / raw : 0, Target});
   }
   return section;
