@@ -11,7 +11,7 @@ struct Comparison {
   double frame = 0;  // the control's figure
   double other = 0;  // the other side's figure
   std::string unit;
-  double target = 0;  // the highest ratio frame / other that meets the target
+  double target = 0;  // the highest ratio frame / other that meets the target; 0: no target
   double Ratio() const { return other > 0 ? frame / other : 0; }
 };
 

@@ -215,7 +215,7 @@ Section ContainerCost() {
   return CompareSection(
       "The frame in a form: a splitter and 50 ordinary widgets", "with the frame", "raster widget in its place",
       {{"splitter handle moved (median of 200 positions)", dragFrame.medianMs, dragRaster.medianMs, "ms", 1.2},
-       {"splitter handle moved (the whole drag per position)", dragFrame.meanMs, dragRaster.meanMs, "ms", 99},
+       {"splitter handle moved (the whole drag per position)", dragFrame.meanMs, dragRaster.meanMs, "ms", 0},
        {"the whole form painted", paintFrame, paintRaster, "ms", 1.1}},
       "A 1200 x 800 form: a panel of 50 ordinary widgets and, split from it, a software frame drawing at 60 frames "
       "per second, against the same form with a Qt raster widget repainting itself at 60 per second in the frame's "
