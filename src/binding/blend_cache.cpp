@@ -88,11 +88,7 @@ bool TBlendCache::CopySurface(SDL_Renderer* renderer, SDL_Surface* picture, cons
     FWidth = width;
     FHeight = height;
     FFrom = from;
-    ::SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
-    SDL_Rect all{0, 0, width, height};
-    ::SDL_BlitScaled(picture, &inside, FScaledSurface.get(), &all);
-    ::SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
-    ::SDL_SetSurfaceBlendMode(FScaledSurface.get(), SDL_BLENDMODE_BLEND);
+    ScaleOnto(picture, inside, FScaledSurface.get());
   }
   if (picture->format->format == SDL_PIXELFORMAT_ARGB8888 && BlendOntoWindow(renderer, FPixels.data(), width, height, dst))
     return true;

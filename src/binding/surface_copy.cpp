@@ -39,13 +39,7 @@ int DrawSurface(SDL_Renderer* renderer, SDL_Surface* picture, const SDL_Rect* sr
     if (!scaled) {
       result = -1;
     } else {
-      SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-      ::SDL_GetSurfaceBlendMode(picture, &blend);
-      ::SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
-      SDL_Rect whole{0, 0, to.w, to.h};
-      ::SDL_BlitScaled(picture, &from, scaled.get(), &whole);
-      ::SDL_SetSurfaceBlendMode(picture, blend);
-      ::SDL_SetSurfaceBlendMode(scaled.get(), blend);
+      ScaleOnto(picture, from, scaled.get());
       result = ::SDL_BlitSurface(scaled.get(), nullptr, window, &to);
     }
   } else {
@@ -53,6 +47,16 @@ int DrawSurface(SDL_Renderer* renderer, SDL_Surface* picture, const SDL_Rect* sr
   }
   ::SDL_SetClipRect(window, &previousClip);
   return result;
+}
+
+void ScaleOnto(SDL_Surface* picture, const SDL_Rect& from, SDL_Surface* into) {
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  ::SDL_GetSurfaceBlendMode(picture, &blend);
+  ::SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+  SDL_Rect whole{0, 0, into->w, into->h};
+  ::SDL_BlitScaled(picture, &from, into, &whole);
+  ::SDL_SetSurfaceBlendMode(picture, blend);
+  ::SDL_SetSurfaceBlendMode(into, blend);
 }
 
 }  // namespace sdl
