@@ -4,6 +4,7 @@
 
 #include "../foreign_window.h"
 #include "../sdl_input.h"
+#include "../wheel_steps.h"
 #include "x11_connection.h"
 #include "x11_held_keys.h"
 
@@ -96,7 +97,7 @@ void ReleaseButtons(const TWindowHandles& x, const TInput& input) {
 // press of buttons 4 (up), 5 (down), 6 (left) and 7 (right) each.
 void Wheel(const TWindowHandles& x, const TInput& input) {
   const auto steps = [&](int units, unsigned positive, unsigned negative) {
-    const int count = units / 120;
+    const int count = units / WheelUnitsPerStep;
     for (int i = 0; i < (count < 0 ? -count : count); ++i) Button(x, input, ButtonPress, count > 0 ? positive : negative);
   };
   steps(input.wheelY, 4, 5);
