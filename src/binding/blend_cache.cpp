@@ -4,16 +4,9 @@
 
 #include "surface_copy.h"
 #include "window_blend.h"
+#include "window_drawing.h"
 
 namespace sdl {
-namespace {
-
-bool isSoftware(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  return ::SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-}
-
-}  // namespace
 
 void TBlendCache::Release() {
   if (FScaled) ::SDL_DestroyTexture(std::exchange(FScaled, nullptr));
@@ -30,7 +23,7 @@ bool TBlendCache::Scales(SDL_Renderer* renderer, SDL_BlendMode blend, const SDL_
   } else {
     ::SDL_GetRendererOutputSize(renderer, &width, &height);
   }
-  return blend == SDL_BLENDMODE_BLEND && width > 0 && height > 0 && (from.w != width || from.h != height) && isSoftware(renderer);
+  return blend == SDL_BLENDMODE_BLEND && width > 0 && height > 0 && (from.w != width || from.h != height) && IsSoftware(renderer);
 }
 
 bool TBlendCache::Holds(const SDL_Rect& from, int width, int height) const {
@@ -95,11 +88,7 @@ bool TBlendCache::CopySurface(SDL_Renderer* renderer, SDL_Surface* picture, cons
     FWidth = width;
     FHeight = height;
     FFrom = from;
-    ::SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
-    SDL_Rect all{0, 0, width, height};
-    ::SDL_BlitScaled(picture, &inside, FScaledSurface.get(), &all);
-    ::SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
-    ::SDL_SetSurfaceBlendMode(FScaledSurface.get(), SDL_BLENDMODE_BLEND);
+    ScaleOnto(picture, inside, FScaledSurface.get());
   }
   if (picture->format->format == SDL_PIXELFORMAT_ARGB8888 && BlendOntoWindow(renderer, FPixels.data(), width, height, dst))
     return true;

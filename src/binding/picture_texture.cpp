@@ -7,16 +7,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "window_drawing.h"
+
 namespace sdl {
 namespace {
 
 // The most a band uploaded at once holds: what a graphics driver may copy aside for one upload.
 constexpr std::size_t BandBytes = 16u << 20;
-
-bool isSoftware(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  return ::SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-}
 
 // The textures SDL makes scale by the nearest pixel unless the program asked otherwise.
 bool scalesByNearestPixel() {
@@ -72,7 +69,7 @@ bool TakePicture(SDL_Renderer* renderer, TOwnedSurface surface, TTakenPicture& t
     taken.texture = ::SDL_CreateTextureFromSurface(renderer, surface.get());
     return taken.texture != nullptr;
   }
-  if (isSoftware(renderer) && scalesByNearestPixel()) {
+  if (IsSoftware(renderer) && scalesByNearestPixel()) {
     ::SDL_SetSurfaceBlendMode(surface.get(), surface->format->Amask ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     taken.pixels = std::move(surface);
     return true;

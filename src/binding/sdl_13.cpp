@@ -11,6 +11,7 @@
 #include "render_selection.h"
 #include "seam_hook.h"
 #include "texture_registry.h"
+#include "window_drawing.h"
 
 namespace sdl {
 namespace {
@@ -66,8 +67,7 @@ int SDL_CreateRenderer(TSdlWindowId window, int index, std::uint32_t flags) {
   const Uint32 sdlFlags = (flags & SDL_RENDERER_ACCELERATED) ? ::SDL_RENDERER_ACCELERATED : 0;
   SDL_Renderer* const renderer = ::SDL_CreateRenderer(sdlWindow, index, sdlFlags);
   if (!renderer) return -1;
-  SDL_RendererInfo info{};
-  if (::SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & ::SDL_RENDERER_SOFTWARE)) detail::renderers().dirty[renderer];
+  if (IsSoftware(renderer)) detail::renderers().dirty[renderer];
   // A new renderer is the current one, as if its window had been selected.
   detail::renderers().Select(renderer, window);
   return 0;

@@ -8,20 +8,19 @@
 namespace sdl {
 namespace {
 
-constexpr int UnitsPerStep = 120;
 TWheelSteps wheelSteps;  // one pointer, as SDL keeps one sum
 
 // Moves finer than a step reach SDL as its own windows give them (SDL's event, queued here);
 // whole steps go the window system's way, as the notches of a mouse wheel.
 void DeliverWheel(SDL_Window* window, const TInput& input) {
   const TWheelSteps::TMove move = wheelSteps.Add(input.wheelX, input.wheelY);
-  if (input.wheelX % UnitsPerStep != 0 || input.wheelY % UnitsPerStep != 0) {
+  if (input.wheelX % WheelUnitsPerStep != 0 || input.wheelY % WheelUnitsPerStep != 0) {
     PushWheelEvent(window, move);
     return;
   }
   TInput steps = input;
-  steps.wheelX = move.x * UnitsPerStep;
-  steps.wheelY = move.y * UnitsPerStep;
+  steps.wheelX = move.x * WheelUnitsPerStep;
+  steps.wheelY = move.y * WheelUnitsPerStep;
   window_system::Deliver(window, steps);
 }
 

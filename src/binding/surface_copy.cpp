@@ -1,19 +1,11 @@
 #include "surface_copy.h"
 
 #include "owned_surface.h"
+#include "window_drawing.h"
 
 namespace sdl {
 
-bool DrawsSurfaces(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  float sx = 0, sy = 0;
-  int logicalW = 0, logicalH = 0;
-  ::SDL_RenderGetScale(renderer, &sx, &sy);
-  ::SDL_RenderGetLogicalSize(renderer, &logicalW, &logicalH);
-  return ::SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
-         !::SDL_GetRenderTarget(renderer) && ::SDL_RenderGetWindow(renderer) && sx == 1.0f && sy == 1.0f && logicalW == 0 &&
-         logicalH == 0;
-}
+bool DrawsSurfaces(SDL_Renderer* renderer) { return IsSoftware(renderer) && DrawsOnWindowUnscaled(renderer); }
 
 // The steps of SDL_RenderCopy and of the software renderer's copy command (SDL_render.c,
 // SDL_render_sw.c), in their order.
@@ -31,15 +23,7 @@ int DrawSurface(SDL_Renderer* renderer, SDL_Surface* picture, const SDL_Rect* sr
   if (::SDL_RenderFlush(renderer) != 0) return -1;
   SDL_Surface* const window = ::SDL_GetWindowSurface(::SDL_RenderGetWindow(renderer));
   if (!window) return -1;
-  // The software renderer clips to the viewport, narrowed by the clip rectangle.
-  SDL_Rect clip = viewport;
-  if (::SDL_RenderIsClipEnabled(renderer)) {
-    SDL_Rect inner{};
-    ::SDL_RenderGetClipRect(renderer, &inner);
-    inner.x += viewport.x;
-    inner.y += viewport.y;
-    ::SDL_IntersectRect(&viewport, &inner, &clip);
-  }
+  const SDL_Rect clip = ClipArea(renderer, viewport);
   SDL_Rect previousClip{};
   ::SDL_GetClipRect(window, &previousClip);
   ::SDL_SetClipRect(window, &clip);
@@ -55,13 +39,7 @@ int DrawSurface(SDL_Renderer* renderer, SDL_Surface* picture, const SDL_Rect* sr
     if (!scaled) {
       result = -1;
     } else {
-      SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-      ::SDL_GetSurfaceBlendMode(picture, &blend);
-      ::SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
-      SDL_Rect whole{0, 0, to.w, to.h};
-      ::SDL_BlitScaled(picture, &from, scaled.get(), &whole);
-      ::SDL_SetSurfaceBlendMode(picture, blend);
-      ::SDL_SetSurfaceBlendMode(scaled.get(), blend);
+      ScaleOnto(picture, from, scaled.get());
       result = ::SDL_BlitSurface(scaled.get(), nullptr, window, &to);
     }
   } else {
@@ -69,6 +47,16 @@ int DrawSurface(SDL_Renderer* renderer, SDL_Surface* picture, const SDL_Rect* sr
   }
   ::SDL_SetClipRect(window, &previousClip);
   return result;
+}
+
+void ScaleOnto(SDL_Surface* picture, const SDL_Rect& from, SDL_Surface* into) {
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  ::SDL_GetSurfaceBlendMode(picture, &blend);
+  ::SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+  SDL_Rect whole{0, 0, into->w, into->h};
+  ::SDL_BlitScaled(picture, &from, into, &whole);
+  ::SDL_SetSurfaceBlendMode(picture, blend);
+  ::SDL_SetSurfaceBlendMode(into, blend);
 }
 
 }  // namespace sdl

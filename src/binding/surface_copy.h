@@ -16,4 +16,8 @@ bool DrawsSurfaces(SDL_Renderer* renderer);
 // where DrawsSurfaces. 0, or -1 with SDL's error.
 int DrawSurface(SDL_Renderer* renderer, SDL_Surface* picture, const SDL_Rect* src, const SDL_Rect* dst);
 
+// Scales the `from` part of `picture` onto the whole of `into` without blending, as the software
+// renderer scales a texture it copies blended, and gives `into` the picture's blend mode.
+void ScaleOnto(SDL_Surface* picture, const SDL_Rect& from, SDL_Surface* into);
+
 }  // namespace sdl

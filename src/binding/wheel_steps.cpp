@@ -3,13 +3,11 @@
 namespace sdl {
 namespace {
 
-constexpr int UnitsPerStep = 120;
-
 int Follow(int& sum, int units) {
   if ((units > 0 && sum < 0) || (units < 0 && sum > 0)) sum = 0;
   sum += units;
-  const int steps = sum / UnitsPerStep;  // towards zero, as SDL rounds the sum
-  sum -= steps * UnitsPerStep;
+  const int steps = sum / WheelUnitsPerStep;  // towards zero, as SDL rounds the sum
+  sum -= steps * WheelUnitsPerStep;
   return steps;
 }
 
@@ -19,8 +17,8 @@ TWheelSteps::TMove TWheelSteps::Add(int unitsX, int unitsY) {
   TMove move;
   move.x = Follow(FSumX, unitsX);
   move.y = Follow(FSumY, unitsY);
-  move.preciseX = static_cast<float>(unitsX) / UnitsPerStep;
-  move.preciseY = static_cast<float>(unitsY) / UnitsPerStep;
+  move.preciseX = static_cast<float>(unitsX) / WheelUnitsPerStep;
+  move.preciseY = static_cast<float>(unitsY) / WheelUnitsPerStep;
   return move;
 }
 

@@ -8,8 +8,10 @@
 
 namespace sdl {
 
-// Moves in units of 1/120 of a step (the unit of Windows and of the toolkits); x to the right, y
-// away from the user.
+// Moves are in units of 1/120 of a step (the unit of Windows and of the toolkits).
+inline constexpr int WheelUnitsPerStep = 120;
+
+// Moves in wheel units; x to the right, y away from the user.
 class TWheelSteps {
  public:
   struct TMove {

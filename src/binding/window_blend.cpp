@@ -1,29 +1,14 @@
 #include "window_blend.h"
 
 #include "alpha_blend.h"
+#include "window_drawing.h"
 
 namespace sdl {
 namespace {
 
-bool unscaled(SDL_Renderer* renderer) {
-  float sx = 0, sy = 0;
-  int logicalW = 0, logicalH = 0;
-  ::SDL_RenderGetScale(renderer, &sx, &sy);
-  ::SDL_RenderGetLogicalSize(renderer, &logicalW, &logicalH);
-  return sx == 1.0f && sy == 1.0f && logicalW == 0 && logicalH == 0;
-}
-
-// Where SDL lets a copy draw: the viewport, narrowed by the clip rectangle (relative to it), and
-// the surface.
+// Where SDL lets a copy draw: ClipArea, within the surface.
 SDL_Rect drawableArea(SDL_Renderer* renderer, const SDL_Rect& viewport, const SDL_Surface& surface) {
-  SDL_Rect area = viewport;
-  if (::SDL_RenderIsClipEnabled(renderer)) {
-    SDL_Rect clip{};
-    ::SDL_RenderGetClipRect(renderer, &clip);
-    clip.x += viewport.x;
-    clip.y += viewport.y;
-    if (!::SDL_IntersectRect(&area, &clip, &area)) return {};
-  }
+  SDL_Rect area = ClipArea(renderer, viewport);
   const SDL_Rect whole{0, 0, surface.w, surface.h};
   if (!::SDL_IntersectRect(&area, &whole, &area)) return {};
   return area;
@@ -32,9 +17,8 @@ SDL_Rect drawableArea(SDL_Renderer* renderer, const SDL_Rect& viewport, const SD
 }  // namespace
 
 bool BlendOntoWindow(SDL_Renderer* renderer, const std::uint32_t* pixels, int width, int height, const SDL_Rect* dst) {
-  if (!BlendRowMatchesSdl() || ::SDL_GetRenderTarget(renderer) || !unscaled(renderer)) return false;
+  if (!BlendRowMatchesSdl() || !DrawsOnWindowUnscaled(renderer)) return false;
   SDL_Window* const window = ::SDL_RenderGetWindow(renderer);
-  if (!window) return false;
   SDL_Rect viewport{};
   ::SDL_RenderGetViewport(renderer, &viewport);
   SDL_Rect to = dst ? *dst : SDL_Rect{0, 0, viewport.w, viewport.h};

@@ -79,10 +79,7 @@ TPictureResult<TDecodedPicture> decode(TByteSource& bytes, const TPictureBudget&
   const std::uint64_t size = bytes.Size();
   std::uint8_t signature[sizeof PngSignature] = {};
   if (size < sizeof signature) return TPictureFailure{.reason = TPictureReason::NotPng};
-  if (const TRead read = bytes.Read(0, signature); !read) {
-    if (read.status == TRead::Failed) return TPictureFailure{.reason = TPictureReason::CannotRead, .error = read.error};
-    return TPictureFailure{.reason = TPictureReason::Changed};  // shorter than it was a moment ago
-  }
+  if (const TRead read = bytes.Read(0, signature); !read) return ReadFailure(read);
   if (!std::equal(std::begin(signature), std::end(signature), PngSignature))
     return TPictureFailure{.reason = TPictureReason::NotPng};
   if (size > budget.MaxFileBytes())

@@ -1,6 +1,5 @@
 #include "png_chunks.h"
 
-#include <cstring>
 #include <string>
 
 namespace sdl {
@@ -27,38 +26,30 @@ constexpr std::uint64_t MostEmptyDataChunks = 1024;
 // and again by the decoder: less work than reading the file.
 constexpr std::uint64_t FileBytesPerAnimationChunk = 32;
 
-std::uint32_t bigEndian(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-
 std::string chunkName(const std::uint8_t* p) {
   std::string name;
   for (int i = 0; i < 4; ++i) name += (p[i] >= 0x20 && p[i] < 0x7f) ? static_cast<char>(p[i]) : '?';
   return name;
 }
 
-bool named(const std::uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
-
 bool cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
 
 TPictureFailure because(TPictureReason reason) { return {.reason = reason}; }
 
-// A read that failed while the chunks were walked: the system's reason, or a file that has
-// become shorter since its size was taken.
-TPictureFailure unread(const TRead& read) {
+}  // namespace
+
+TPictureFailure ReadFailure(const TRead& read) {
   if (read.status == TRead::Failed) return {.reason = TPictureReason::CannotRead, .error = read.error};
   return because(TPictureReason::Changed);
 }
 
-}  // namespace
-
 void TChunkTally::Count(const std::uint8_t* type, std::uint32_t length) {
-  if (named(type, "acTL") || named(type, "fcTL") || named(type, "fdAT")) {
+  if (ChunkIs(type, "acTL") || ChunkIs(type, "fcTL") || ChunkIs(type, "fdAT")) {
     ++animationChunks;
     return;
   }
   ++chunks;
-  if (named(type, "IDAT")) {
+  if (ChunkIs(type, "IDAT")) {
     imageDataBytes += length;
     if (length == 0) ++emptyDataChunks;
   }
@@ -104,18 +95,18 @@ TPictureResult<TPngLayout> CheckPngChunks(TByteSource& bytes, const std::atomic<
     if (left == 0) return endsHere(because(TPictureReason::EndsBeforeEnd));
     if (left < 12) return endsHere(because(TPictureReason::EndsInChunkHeader));
     std::uint8_t header[8];
-    if (const TRead read = bytes.Read(at, header); !read) return unread(read);
-    const std::uint32_t length = bigEndian(header);
+    if (const TRead read = bytes.Read(at, header); !read) return ReadFailure(read);
+    const std::uint32_t length = PngNumber(header);
     const std::uint8_t* const type = header + 4;
     const std::uint64_t afterHeader = left - 8;  // data and checksum must fit here
     if (length > LargestChunk || std::uint64_t{length} + 4 > afterHeader)
       return endsHere({.reason = TPictureReason::ChunkPastEnd, .detail = chunkName(type), .count = length, .limit = afterHeader});
     if (layout.tally.chunks == 0) {
-      if (!named(type, "IHDR") || length != 13) return because(TPictureReason::NoHeaderFirst);
+      if (!ChunkIs(type, "IHDR") || length != 13) return because(TPictureReason::NoHeaderFirst);
       std::uint8_t ihdr[13];
-      if (const TRead read = bytes.Read(at + 8, ihdr); !read) return unread(read);
-      layout.width = bigEndian(ihdr);
-      layout.height = bigEndian(ihdr + 4);
+      if (const TRead read = bytes.Read(at + 8, ihdr); !read) return ReadFailure(read);
+      layout.width = PngNumber(ihdr);
+      layout.height = PngNumber(ihdr + 4);
       layout.bitDepth = ihdr[8];
       layout.colourType = ihdr[9];
       layout.transparent = (layout.colourType & 4) != 0;
@@ -130,10 +121,10 @@ TPictureResult<TPngLayout> CheckPngChunks(TByteSource& bytes, const std::atomic<
     if (layout.tally.animationChunks > mostAnimationChunks)
       return TPictureFailure{.reason = TPictureReason::TooManyAnimationChunks, .count = size, .limit = mostAnimationChunks};
     // The decoder takes a transparent colour only from before the image data.
-    if (named(type, "tRNS") && !imageData) layout.transparent = true;
-    if (named(type, "IDAT")) imageData = true;
+    if (ChunkIs(type, "tRNS") && !imageData) layout.transparent = true;
+    if (ChunkIs(type, "IDAT")) imageData = true;
     at += 12 + std::uint64_t{length};
-    if (named(type, "IEND")) {
+    if (ChunkIs(type, "IEND")) {
       layout.end = at;
       return layout;
     }

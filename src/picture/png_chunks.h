@@ -4,6 +4,7 @@
 // in. The decoder counts the chunks it is shown the same way and may not meet more.
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "byte_source.h"
@@ -12,6 +13,18 @@
 namespace sdl {
 
 inline constexpr std::uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+// A number of the file: 4 bytes, most significant first (a chunk's length, a side of the picture).
+inline std::uint32_t PngNumber(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// Whether a chunk's 4-byte type is `name`.
+inline bool ChunkIs(const std::uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
+
+// Why a read of the file gave nothing: the system's reason, or a file that has become shorter
+// since its size was taken.
+TPictureFailure ReadFailure(const TRead& read);
 
 // Chunks counted by what they cost.
 struct TChunkTally {

@@ -17,10 +17,6 @@ namespace {
 // only guards against a library that reads more than it is asked to.
 constexpr png_alloc_size_t LargestAncillaryChunk = 8u << 20;
 
-std::uint32_t bigEndian(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-
 bool cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
 
 TPictureFailure because(TPictureReason reason) { return {.reason = reason}; }
@@ -53,13 +49,13 @@ Decoding& decodingOf(png_structp png) { return *static_cast<Decoding*>(png_get_e
 // (text, sPLT, eXIf, iCCP, an animation's frames, unknown ones). It would discard them anyway;
 // passing them over here costs a header read each, where libpng would read them through, a
 // kilobyte and a checksum at a time.
-bool skipped(const std::uint8_t* type) { return (type[0] & 0x20) != 0 && std::memcmp(type, "tRNS", 4) != 0; }
+bool skipped(const std::uint8_t* type) { return (type[0] & 0x20) != 0 && !ChunkIs(type, "tRNS"); }
 
 // Why a read of the file gave nothing: the system's reason, or a file shorter than when checked.
 TPictureReason unread(Decoding& decoding, const TRead& read) {
-  if (read.status != TRead::Failed) return TPictureReason::Changed;
-  decoding.error = read.error;
-  return TPictureReason::CannotRead;
+  const TPictureFailure failure = ReadFailure(read);
+  decoding.error = failure.error;
+  return failure.reason;
 }
 
 // Reads the next `count` bytes of what libpng is shown; none, or why they cannot be had. The
@@ -75,8 +71,9 @@ std::optional<TPictureReason> readShown(Decoding& decoding, std::uint8_t* into, 
       }
       std::uint8_t header[8];
       if (const TRead read = decoding.bytes->Read(decoding.at, header); !read) return unread(decoding, read);
-      const std::uint64_t next = decoding.at + 12 + bigEndian(header);
-      decoding.seen.Count(header + 4, bigEndian(header));
+      const std::uint32_t length = PngNumber(header);
+      const std::uint64_t next = decoding.at + 12 + length;
+      decoding.seen.Count(header + 4, length);
       if (!decoding.seen.Within(approved.tally) || next > approved.end) return TPictureReason::Changed;
       if (skipped(header + 4)) {
         // A run of skipped chunks is bounded by the check's count, but may still be long.

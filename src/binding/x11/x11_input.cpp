@@ -4,6 +4,7 @@
 
 #include "../foreign_window.h"
 #include "../sdl_input.h"
+#include "../wheel_steps.h"
 #include "x11_connection.h"
 #include "x11_held_keys.h"
 
@@ -74,9 +75,7 @@ void FollowPosition(SDL_Window* window, const TWindowHandles& x, int left, int t
 // window moved (with a form a window manager moved without telling the toolkit), and the X
 // server says where to the pixel when the given corner is not exact.
 void FollowPosition(SDL_Window* window, const TWindowHandles& x);
-void FollowPlace(SDL_Window* window, const TWindowHandles& x, const TInput& input) {
-  int knownLeft = 0, knownTop = 0;
-  ::SDL_GetWindowPosition(window, &knownLeft, &knownTop);
+void FollowPlace(SDL_Window* window, const TWindowHandles& x, const TInput& input, int knownLeft, int knownTop) {
   if (std::abs(input.windowX - knownLeft) <= input.placeSlack && std::abs(input.windowY - knownTop) <= input.placeSlack) return;
   if (input.placeSlack == 0)
     FollowPosition(window, x, input.windowX, input.windowY);
@@ -98,7 +97,7 @@ void ReleaseButtons(const TWindowHandles& x, const TInput& input) {
 // press of buttons 4 (up), 5 (down), 6 (left) and 7 (right) each.
 void Wheel(const TWindowHandles& x, const TInput& input) {
   const auto steps = [&](int units, unsigned positive, unsigned negative) {
-    const int count = units / 120;
+    const int count = units / WheelUnitsPerStep;
     for (int i = 0; i < (count < 0 ? -count : count); ++i) Button(x, input, ButtonPress, count > 0 ? positive : negative);
   };
   steps(input.wheelY, 4, 5);
@@ -130,9 +129,10 @@ void Deliver(SDL_Window* window, const TInput& given) {
   if (given.kind != TInputKind::Motion && XEventsQueued(x.display, QueuedAfterReading) > 0) ::SDL_PumpEvents();
   // The window's place and the input itself reach SDL in one pump.
   TOnePump pump;
+  // The events carry the place SDL knows: a new one handed here reaches SDL in the same pump.
   TInput input = given;
-  if (input.placed) FollowPlace(window, x, input);
   ::SDL_GetWindowPosition(window, &input.windowX, &input.windowY);
+  if (given.placed) FollowPlace(window, x, given, input.windowX, input.windowY);
   switch (input.kind) {
     case TInputKind::Motion: Motion(x, input); break;
     case TInputKind::ButtonDown: Button(x, input, ButtonPress, input.button); break;
