@@ -19,6 +19,7 @@
 #include "toolkit/debug_output.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/guard.h"
+#include "toolkit/input_method_target.h"
 #include "toolkit/window_system.h"
 
 // Every SDL call here is the binding's (sdl::SDL_...), which gives the older generation's view:
@@ -46,7 +47,7 @@ TSdlFrame::TSdlFrame(QWidget* AOwner)
   SetControlStyle(tk::csCaptureMouse | tk::csClickEvents | tk::csOpaque | tk::csDoubleClicks | tk::csGestures);
   ReceiveAllInput();
   TakeDropsForHostedCode(*this);
-  ComposeForHostedCode(*this);
+  FComposition = &ComposeForHostedCode(*this);
 }
 
 TSdlFrame::~TSdlFrame() {
@@ -256,7 +257,7 @@ void TSdlFrame::TimerTick(tk::TObject*) {
   }
   if (const tk::TNotifyEvent handler = OnTimer) handler(this);
   sdl::SDL_FollowInputModes(FWindowID);
-  FollowHostedTextInput(*this);
+  FComposition->Follow();
 }
 
 // SDL code hosted on the frame polls SDL's events and state, which SDL keeps only for input it

@@ -15,6 +15,9 @@
 #include "toolkit/timer.h"
 
 class QTimer;
+namespace tk {
+class TInputMethodTarget;
+}
 
 class TSdlFrame : public tk::TCustomControl {
   Q_OBJECT
@@ -143,4 +146,5 @@ class TSdlFrame : public tk::TCustomControl {
   TTextureList FTextureList;
   TRendererType FRendererType = rtOpenGL;
   bool FTabChangesFocus = true;
+  tk::TInputMethodTarget* FComposition = nullptr;  // a child of the frame (hosted_text_input.h)
 };
