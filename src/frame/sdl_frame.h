@@ -125,6 +125,7 @@ class TSdlFrame : public tk::TCustomControl {
   void ReleaseSdlWindow();
   bool FollowSize();
   void HandOverSize();
+  void HandOverPendingSize();
   void PaintPlaceholder();
   void DeliverWindowChange(sdl::TWindowChange change);
   static void ReportForeignWindowSystem();
@@ -134,9 +135,8 @@ class TSdlFrame : public tk::TCustomControl {
   std::unique_ptr<tk::TTimer> FTimer;
   // SDL is told a new size at most once per display frame (see Resize).
   static constexpr std::chrono::milliseconds SizeHandoverInterval{16};
-  std::unique_ptr<QTimer> FSizeTimer;
+  std::unique_ptr<QTimer> FSizeTimer;  // runs while SDL is yet to be told a new size
   std::chrono::steady_clock::time_point FSizeHandedOver{};
-  bool FSizePending = false;
   sdl::TSdlSize FPixels;  // the size SDL was last told
   bool FPlaceUnknown = true;  // shown since SDL was last told where the window is
   std::uint16_t FFramerate = 0;
