@@ -148,7 +148,6 @@ void TForm1::StartLoad(const std::string& path) {
 // Polls the running load: its end (should the thread's word not have come through), a busy cursor
 // after a moment, the progress in the caption for long loads.
 void TForm1::ShowLoading() {
-  if (!FLoad) return;
   LoadFinished();
   if (!FLoad) return;
   const auto running = FLoad->Running();

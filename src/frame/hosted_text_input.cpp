@@ -7,7 +7,7 @@
 #include "sdl_frame.h"
 #include "toolkit/input_method_target.h"
 
-void ComposeForHostedCode(TSdlFrame& frame) {
+tk::TInputMethodTarget& ComposeForHostedCode(TSdlFrame& frame) {
   auto* const target = new tk::TInputMethodTarget(frame);  // a child of the frame, gone with it
   target->OnAccepting = [&frame] { return frame.SdlWindow() != 0 && sdl::SDL_TextInputWanted(); };
   // SDL's rectangle is in pixels; without one, the frame's top left corner, as SDL's own windows.
@@ -21,11 +21,8 @@ void ComposeForHostedCode(TSdlFrame& frame) {
   target->OnCompose = [&frame](const tk::TCompositionStep& step) {
     sdl::SDL_DeliverComposition(frame.SdlWindow(), {step.commit, step.preedit, step.start, step.length, step.composing});
   };
+  return *target;
 }
 
 // The toolkit's input method is the one QT_IM_MODULE names (none: its own compose table only).
 void LeaveInputMethodToToolkit() { sdl::SDL_LeaveInputMethodTo(qEnvironmentVariable("QT_IM_MODULE").toStdString()); }
-
-void FollowHostedTextInput(TSdlFrame& frame) {
-  if (auto* const target = frame.findChild<tk::TInputMethodTarget*>(QString(), Qt::FindDirectChildrenOnly)) target->Follow();
-}

@@ -4,11 +4,13 @@
 // input method's candidate window goes where the code said its text field is
 // (sdl::SDL_SetTextInputRect; SDL 2 has no way to read back ::SDL_SetTextInputRect's).
 class TSdlFrame;
+namespace tk {
+class TInputMethodTarget;
+}
 
-// Called once, by the frame's constructor.
-void ComposeForHostedCode(TSdlFrame& frame);
+// Called once, by the frame's constructor. The target is a child of the frame, gone with it; the
+// frame calls its Follow after each run of hosted code, to tell the input method what changed.
+tk::TInputMethodTarget& ComposeForHostedCode(TSdlFrame& frame);
 // Called before SDL's video starts: SDL is kept from an input method of its own where the
 // toolkit's would compete with it (sdl::SDL_LeaveInputMethodTo).
 void LeaveInputMethodToToolkit();
-// Called after each run of hosted code: tells the input method what changed.
-void FollowHostedTextInput(TSdlFrame& frame);

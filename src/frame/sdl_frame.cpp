@@ -19,6 +19,7 @@
 #include "toolkit/debug_output.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/guard.h"
+#include "toolkit/input_method_target.h"
 #include "toolkit/window_system.h"
 
 // Every SDL call here is the binding's (sdl::SDL_...), which gives the older generation's view:
@@ -46,7 +47,7 @@ TSdlFrame::TSdlFrame(QWidget* AOwner)
   SetControlStyle(tk::csCaptureMouse | tk::csClickEvents | tk::csOpaque | tk::csDoubleClicks | tk::csGestures);
   ReceiveAllInput();
   TakeDropsForHostedCode(*this);
-  ComposeForHostedCode(*this);
+  FComposition = &ComposeForHostedCode(*this);
 }
 
 TSdlFrame::~TSdlFrame() {
@@ -127,7 +128,6 @@ bool TSdlFrame::FollowSize() {
 // the new size, and at the latest when the display frame is over. OnResize comes every time.
 void TSdlFrame::Resize() {
   if (FWindowID != 0) {
-    FSizePending = true;
     const auto since = std::chrono::steady_clock::now() - FSizeHandedOver;
     if (since >= SizeHandoverInterval)
       HandOverSize();
@@ -137,16 +137,19 @@ void TSdlFrame::Resize() {
   TCustomControl::Resize();
 }
 
+// While the size timer runs, SDL is yet to be told the size.
+void TSdlFrame::HandOverPendingSize() {
+  if (FSizeTimer->isActive()) HandOverSize();
+}
+
 void TSdlFrame::HandOverSize() {
-  if (!FSizePending) return;
-  FSizePending = false;
   FSizeTimer->stop();
   FSizeHandedOver = std::chrono::steady_clock::now();
   if (FollowSize()) update();
 }
 
 bool TSdlFrame::InitRenderer() {
-  HandOverSize();
+  HandOverPendingSize();
   if (sdl::SDL_SelectRenderer(FWindowID) == 0) return true;
   // Not on a form being designed, nor on a window system SDL cannot draw on.
   if (Windowless() || !tk::NativeWindowsAreX11()) return false;
@@ -191,13 +194,12 @@ void TSdlFrame::Paint() {
   // lost is shown again, and SDL code hosted on the frame hears of it as for its own windows
   // (after the new size, when SDL is yet to be told one: a paint follows that).
   sdl::RenderPresentWhole();
-  if (!FSizePending) DeliverWindowChange(sdl::TWindowChange::Exposed);
+  if (!FSizeTimer->isActive()) DeliverWindowChange(sdl::TWindowChange::Exposed);
   // The toolkit sizes a shown widget's native window after the widget heard of its size, and a
   // window manager may place the form without a word to it: at the first paint after showing,
   // SDL learns from the X server where the window is and how large.
   if (std::exchange(FPlaceUnknown, false)) {
     WindowMoved();
-    FSizePending = true;
     HandOverSize();
   }
 }
@@ -256,7 +258,7 @@ void TSdlFrame::TimerTick(tk::TObject*) {
   }
   if (const tk::TNotifyEvent handler = OnTimer) handler(this);
   sdl::SDL_FollowInputModes(FWindowID);
-  FollowHostedTextInput(*this);
+  FComposition->Follow();
 }
 
 // SDL code hosted on the frame polls SDL's events and state, which SDL keeps only for input it
@@ -302,7 +304,6 @@ void TSdlFrame::WindowUnavailable() {
 
 void TSdlFrame::ReleaseSdlWindow() {
   FSizeTimer->stop();
-  FSizePending = false;
   FPixels = {};
   FBuffer.Free();
   sdl::SDL_DestroyRenderer(FWindowID);
@@ -354,7 +355,7 @@ void TSdlFrame::DrawBox(const TRect& region, const sdl::TSDL_Color& color, std::
 
 void TSdlFrame::assignImage(sdl::PSdlSurface image) {
   if (!image) return;
-  HandOverSize();
+  HandOverPendingSize();
   FBuffer.Free();
   // The texture belongs on this frame's renderer; with none selected, SDL refuses and says so.
   sdl::SDL_SelectRenderer(FWindowID);
@@ -382,7 +383,7 @@ std::int32_t TSdlFrame::AddTexture(sdl::TOwnedSurface surface, sdl::TSdlTexture&
 
 void TSdlFrame::DrawTexture(sdl::TSdlTexture texture, sdl::PSdlRect src, sdl::PSdlRect dst) {
   if (!FRenderer) throw sdl::EBadHandle("No renderer available.");
-  HandOverSize();
+  HandOverPendingSize();
   if (sdl::SDL_SelectRenderer(FWindowID) != 0 || sdl::SDL_RenderCopy(texture, src, dst) != 0) throw sdl::EBadHandle(sdl::SDL_GetError());
 }
 

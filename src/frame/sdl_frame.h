@@ -15,6 +15,9 @@
 #include "toolkit/timer.h"
 
 class QTimer;
+namespace tk {
+class TInputMethodTarget;
+}
 
 class TSdlFrame : public tk::TCustomControl {
   Q_OBJECT
@@ -122,6 +125,7 @@ class TSdlFrame : public tk::TCustomControl {
   void ReleaseSdlWindow();
   bool FollowSize();
   void HandOverSize();
+  void HandOverPendingSize();
   void PaintPlaceholder();
   void DeliverWindowChange(sdl::TWindowChange change);
   static void ReportForeignWindowSystem();
@@ -131,9 +135,8 @@ class TSdlFrame : public tk::TCustomControl {
   std::unique_ptr<tk::TTimer> FTimer;
   // SDL is told a new size at most once per display frame (see Resize).
   static constexpr std::chrono::milliseconds SizeHandoverInterval{16};
-  std::unique_ptr<QTimer> FSizeTimer;
+  std::unique_ptr<QTimer> FSizeTimer;  // runs while SDL is yet to be told a new size
   std::chrono::steady_clock::time_point FSizeHandedOver{};
-  bool FSizePending = false;
   sdl::TSdlSize FPixels;  // the size SDL was last told
   bool FPlaceUnknown = true;  // shown since SDL was last told where the window is
   std::uint16_t FFramerate = 0;
@@ -143,4 +146,5 @@ class TSdlFrame : public tk::TCustomControl {
   TTextureList FTextureList;
   TRendererType FRendererType = rtOpenGL;
   bool FTabChangesFocus = true;
+  tk::TInputMethodTarget* FComposition = nullptr;  // a child of the frame (hosted_text_input.h)
 };

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 #include "debug_output.h"
 #include "guard.h"
@@ -88,7 +89,9 @@ bool TClipboardSharing::OwnedByToolkit(TSelection selection) const {
 TSelectionContent TextContent(const QString& text) {
   const auto utf8 = Bytes(text.toUtf8());
   const QByteArray latin1 = text.toLatin1();
-  const auto string = latin1.size() == static_cast<qsizetype>(utf8->size()) && latin1 == QByteArray::fromStdString(*utf8) ? utf8 : Bytes(latin1);
+  // ASCII text is the same bytes in both: they are shared then.
+  const bool same = std::string_view(latin1.constData(), static_cast<std::size_t>(latin1.size())) == *utf8;
+  const auto string = same ? utf8 : Bytes(latin1);
   return {{"UTF8_STRING", "UTF8_STRING", utf8},
           {"text/plain;charset=utf-8", "text/plain;charset=utf-8", utf8},
           {"TEXT", "UTF8_STRING", utf8},

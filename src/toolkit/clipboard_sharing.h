@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,9 +28,6 @@ class TClipboardSharing : public QObject {
   // Text other code of the program has just copied to the selection on a connection of its own
   // (UTF-8); the keeper takes the selection with it. Call on the UI thread.
   void KeepText(TSelection selection, const std::string& text);
-
-  // The keeper's window: the owner other clients see for what the program copied.
-  std::uint32_t KeeperWindow() const { return FKeeper->Window(); }
 
   // How long a copy waits for the keeper to take the selection; the X server answers in far less.
   static constexpr std::chrono::milliseconds KeepTimeout{200};

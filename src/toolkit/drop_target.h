@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,6 @@ struct TDroppedItems {
   bool empty() const { return files.empty() && texts.empty(); }
 };
 
-// What a drag carries that a control taking `offer` takes: local files when it takes files and
-// some are offered, otherwise text when it takes text; a file URL naming another host is no file.
-TDroppedItems DroppedItemsOf(const QMimeData& data, TDropOffer offer);
-
 class TDropTarget : public QObject {
  public:
   // Makes the control a drop target, for as long as this object, a child of the control, lives.
@@ -36,14 +33,19 @@ class TDropTarget : public QObject {
 
   // Asked as a drag enters the control and at each move over it.
   std::function<TDropOffer()> OnDragOver;
-  // Called with what was dropped; never with nothing.
+  // Called with what was dropped; never with nothing. Local files when the control takes files
+  // and some are offered, otherwise text when it takes text; a file URL naming another host is
+  // no file.
   std::function<void(const TDroppedItems&)> OnDropFiles;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  TDroppedItems Taken(const QMimeData* data) const;
+  TDroppedItems Taken(const TDroppedItems& carried) const;
+  const TDroppedItems& Carried(const QMimeData* data, bool entering);
+
+  std::optional<TDroppedItems> FCarried;  // what the drag over the control carries
 };
 
 }  // namespace tk

@@ -21,8 +21,6 @@ struct TCompositionStep {
 };
 
 class TInputMethodTarget : public QObject {
-  Q_OBJECT
-
  public:
   // For as long as this object, a child of the control, lives.
   explicit TInputMethodTarget(QWidget& control);

@@ -10,7 +10,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -42,7 +41,6 @@ class TSelectionKeeper::TServer {
   explicit TServer(const std::string& display);
   ~TServer();
   bool Keep(TSelection selection, TSelectionContent content, std::chrono::milliseconds timeout);
-  xcb_window_t Window() const { return FWindow; }
 
  private:
   struct TAnswer {
@@ -81,7 +79,7 @@ class TSelectionKeeper::TServer {
   void Forget(xcb_window_t requestor);
   void ExpireTransfers();
   void HandOverToManager();
-  bool WaitForEvents(std::optional<std::chrono::milliseconds> timeout);
+  void WaitForEvents(std::optional<std::chrono::milliseconds> timeout);
   std::optional<TSelection> SelectionOf(xcb_atom_t atom) const;
   xcb_atom_t Intern(const std::string& name);
 
@@ -223,14 +221,13 @@ void TSelectionKeeper::TServer::HandleQueued() {
 }
 
 // Waits until the server sends something, a caller makes a request or the timeout passes.
-bool TSelectionKeeper::TServer::WaitForEvents(std::optional<std::chrono::milliseconds> timeout) {
+void TSelectionKeeper::TServer::WaitForEvents(std::optional<std::chrono::milliseconds> timeout) {
   std::array<pollfd, 2> watched{pollfd{xcb_get_file_descriptor(FConnection), POLLIN, 0}, pollfd{FWake, POLLIN, 0}};
   const int ready = poll(watched.data(), watched.size(), timeout ? static_cast<int>(timeout->count()) : -1);
   if (ready > 0 && (watched[1].revents & POLLIN)) {
     std::uint64_t count = 0;
     [[maybe_unused]] const auto read_ = read(FWake, &count, sizeof count);
   }
-  return ready > 0;
 }
 
 void TSelectionKeeper::TServer::Handle(const xcb_generic_event_t* event) {
@@ -412,7 +409,5 @@ TSelectionKeeper::~TSelectionKeeper() = default;
 bool TSelectionKeeper::Keep(TSelection selection, TSelectionContent content, std::chrono::milliseconds timeout) {
   return FServer->Keep(selection, std::move(content), timeout);
 }
-
-std::uint32_t TSelectionKeeper::Window() const { return FServer->Window(); }
 
 }  // namespace tk

@@ -6,7 +6,6 @@
 // until it gave up. The keeper answers every client (those two and other programs) at once,
 // whatever the UI thread is doing. It uses no toolkit and no SDL call.
 #include <chrono>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,8 +36,6 @@ class TSelectionKeeper {
   // Takes the selection with the content, in place of what it held. Returns whether the keeper
   // owns the selection now, after waiting up to `timeout` for the X server.
   bool Keep(TSelection selection, TSelectionContent content, std::chrono::milliseconds timeout);
-  // The window that owns the selections the keeper holds.
-  std::uint32_t Window() const;
 
  private:
   class TServer;
