@@ -1,9 +1,12 @@
-// The toolkit's rules that users see as text: the exception report, the dialog filter, the list.
+// The toolkit's rules that users see as text: the exception report, the dialog filter, the list;
+// and the timer's interval.
 #include <gtest/gtest.h>
 
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "toolkit/list.h"
+#include "toolkit/timer.h"
+#include "support/gui_test.h"
 
 namespace {
 
@@ -47,6 +50,22 @@ TEST(List, AddReturnsIndicesAndBadIndicesRaise) {
   list.Delete(0);
   EXPECT_EQ(list.Count(), 1);
   EXPECT_EQ(list[0], 9);
+}
+
+// An interval of 0 stops the ticks, as a timer's Interval of 0 always has; another brings them back.
+TEST(Timer, AnIntervalOfZeroStopsTheTicks) {
+  tk::TTimer timer;
+  int ticks = 0;
+  timer.SetOnTimer([&](tk::TObject*) { ++ticks; });
+  timer.SetInterval(10);
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return ticks >= 2; }));
+  timer.SetInterval(0);
+  EXPECT_EQ(timer.Interval(), 0u);
+  const int stoppedAt = ticks;
+  testsupport::ProcessEventsFor(std::chrono::milliseconds(100));  // ten intervals of the old period
+  EXPECT_EQ(ticks, stoppedAt);
+  timer.SetInterval(10);
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return ticks > stoppedAt; }));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ unsigned TTimer::Interval() const {
 void TTimer::SetInterval(unsigned milliseconds) { SetPeriod(std::chrono::milliseconds(milliseconds)); }
 
 void TTimer::SetPeriod(std::chrono::nanoseconds period) {
-  if (period.count() <= 0) period = std::chrono::milliseconds(Interval());
+  if (period.count() < 0) period = std::chrono::nanoseconds(0);
   if (period == FPeriod) return;
   FPeriod = period;
   Update();

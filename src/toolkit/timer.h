@@ -20,9 +20,9 @@ class TTimer : public QObject {
   // The period in whole milliseconds, rounded half to even (a period of 62.5 ms is 62).
   unsigned Interval() const;
   void SetInterval(unsigned milliseconds);
-  // The exact tick period, of which Interval is the rounded view (zero: the period rounded to
-  // whole milliseconds). Ticks follow a fixed schedule,
-  // so 60 ticks a second stay 60 although 1000 / 60 is no whole number of milliseconds.
+  // The exact tick period, of which Interval is the rounded view (zero, by either call: no ticks).
+  // Ticks follow a fixed schedule, so 60 ticks a second stay 60 although 1000 / 60 is no whole
+  // number of milliseconds.
   void SetPeriod(std::chrono::nanoseconds period);
   const TNotifyEvent& OnTimer() const { return FOnTimer; }
   void SetOnTimer(TNotifyEvent handler);
