@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "message_loop.h"
-#include "support/keep_gl_loaded.h"
 #include "toolkit/application.h"
 
 namespace testsupport {

@@ -28,7 +28,6 @@ unsigned At(const QImage& image, double x, double y) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  testsupport::KeepOpenGlLibrariesLoaded();
   tk::TApplication application(argc, argv);
   const bool opengl = argc > 1 && std::strcmp(argv[1], "opengl") == 0;
   const QList<QScreen*> screens = QGuiApplication::screens();

@@ -33,7 +33,6 @@ class XErrorWatch : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  testsupport::KeepOpenGlLibrariesLoaded();
   tk::TApplication application(argc, argv);
   testsupport::InstallRecordingReport(application);
   auto* watch = new XErrorWatch;  // the listener list owns it

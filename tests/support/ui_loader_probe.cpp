@@ -12,12 +12,10 @@
 #include <cstdio>
 
 #include "message_loop.h"
-#include "support/keep_gl_loaded.h"
 #include "x11_probe.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;  // ui_loader_probe PLUGIN_FOLDER FORM.ui
-  testsupport::KeepOpenGlLibrariesLoaded();
   QApplication application(argc, argv);
   QUiLoader loader;
   loader.clearPluginPaths();

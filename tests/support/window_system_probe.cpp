@@ -14,7 +14,6 @@
 #include "x11_probe.h"
 
 int main(int argc, char** argv) {
-  testsupport::KeepOpenGlLibrariesLoaded();
   tk::TApplication application(argc, argv);
   QWidget form;
   form.setWindowTitle("Window system probe");
