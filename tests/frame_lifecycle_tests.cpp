@@ -1,5 +1,7 @@
 // The frame's window, renderer and timer lifecycle on real windows.
 
+#include <QPointer>
+
 #include <algorithm>
 #include <map>
 #include <regex>
@@ -298,3 +300,99 @@ TEST_F(FrameTest, ARendererTypeChangedBeforeTheFirstRendererTakesEffect) {
 }
 
 }  // namespace
+
+// The owner of a frame may delete it, its parent or its whole form from any of the frame's own
+// events, as Qt lets a widget be deleted later from its own signals: the program goes on, and a
+// frame made afterwards works. (The sanitizer build sees any touch of what was deleted.)
+TEST(FrameLifetimeTest, DeletingTheFrameItsParentOrItsFormFromTheFramesOwnEventsIsSafe) {
+  enum class Victim { Frame, Parent, Form };
+  enum class Event { Timer, Available, Resize, MouseDown, MouseMove, MouseUp, Click, DoubleClick };
+  struct Row {
+    const char* name;
+    Event event;
+  };
+  const Row events[] = {{"OnTimer", Event::Timer},         {"OnAvailable", Event::Available},
+                        {"OnResize", Event::Resize},       {"OnMouseDown", Event::MouseDown},
+                        {"OnMouseMove", Event::MouseMove}, {"OnMouseUp", Event::MouseUp},
+                        {"OnClick", Event::Click},         {"OnDblClick", Event::DoubleClick}};
+  const std::pair<const char*, Victim> victims[] = {{"the frame", Victim::Frame}, {"its parent", Victim::Parent}, {"its form", Victim::Form}};
+  xprobe::Display display;
+  for (const Row& row : events) {
+    for (const auto& [victimName, victim] : victims) {
+      SCOPED_TRACE(std::string(row.name) + " deletes " + victimName);
+      QPointer<QWidget> form = new QWidget;
+      form->resize(300, 220);
+      QPointer<QWidget> parent = new QWidget(form);
+      parent->setGeometry(0, 0, 260, 200);
+      QPointer<TSdlFrame> frame = new TSdlFrame(parent);
+      frame->SetRendererType(TSdlFrame::rtSoftware);
+      frame->setGeometry(10, 10, 160, 120);
+      QWidget* const target = victim == Victim::Frame ? static_cast<QWidget*>(frame.data()) : victim == Victim::Parent ? parent.data() : form.data();
+      const QPointer<QWidget> gone(target);
+      const auto del = [target] { delete target; };
+      const auto notify = [del](tk::TObject*) { del(); };
+      const auto mouse = [del](tk::TObject*, tk::TMouseButton, tk::TShiftState, int, int) { del(); };
+      switch (row.event) {
+        case Event::Timer:
+          frame->OnTimer = notify;
+          frame->SetFramerate(100);
+          frame->SetActive(true);
+          break;
+        case Event::Available: frame->OnAvailable = notify; break;
+        default: break;
+      }
+      form->show();
+      if (row.event != Event::Timer && row.event != Event::Available) {
+        ASSERT_TRUE(WaitUntil([&] { return frame && frame->Available(); }));
+        display.Focus(form->winId());
+        ASSERT_TRUE(WaitUntil([&] { return form->isActiveWindow(); }));
+        const xprobe::Geometry at = display.GeometryOf(frame->winId());
+        if (row.event != Event::Resize) {
+          display.MovePointer(at.x + at.width + 300, at.y + 30);
+          display.MovePointer(at.x + 30, at.y + 30);
+          display.Sync();
+        }
+        switch (row.event) {
+          case Event::Resize:
+            frame->OnResize = notify;
+            frame->resize(100, 80);
+            break;
+          case Event::MouseDown: frame->OnMouseDown = mouse; display.Button(1, true); break;
+          case Event::MouseMove:
+            frame->OnMouseMove = [del](tk::TObject*, tk::TShiftState, int, int) { del(); };
+            display.Button(1, true);
+            display.MovePointer(at.x + 50, at.y + 50);
+            display.Sync();
+            break;
+          case Event::MouseUp: frame->OnMouseUp = mouse; display.Button(1, true); display.Button(1, false); break;
+          case Event::Click: frame->OnClick = notify; display.Button(1, true); display.Button(1, false); break;
+          case Event::DoubleClick:
+            frame->OnDblClick = notify;
+            for (int i = 0; i < 2; ++i) {
+              display.Button(1, true);
+              display.Button(1, false);
+            }
+            break;
+          default: break;
+        }
+      }
+      EXPECT_TRUE(WaitUntil([&] { return gone.isNull(); })) << "the handler never ran";
+      display.Button(1, false);
+      ProcessEventsFor(100ms);  // the ticks, paints and input that follow go on without it
+      EXPECT_TRUE(frame.isNull());
+      delete form.data();
+    }
+  }
+  // The program goes on: a frame made now draws.
+  QWidget form;
+  form.resize(200, 150);
+  auto* frame = new TSdlFrame(&form);
+  frame->SetRendererType(TSdlFrame::rtSoftware);
+  frame->setGeometry(0, 0, 160, 120);
+  form.show();
+  ASSERT_TRUE(WaitUntil([&] { return frame->Available(); }));
+  frame->FillColor({0, 200, 0, 255}, 255);
+  frame->Flip();
+  display.Sync();
+  EXPECT_TRUE(WaitUntil([&] { return (display.PixelAt(frame->winId(), 80, 60) & 0xffffffu) == 0x00c800u; }));
+}

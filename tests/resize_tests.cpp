@@ -138,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Renderers, ResizeTest,
 
 class OnResizeTest : public FrameTest, public ::testing::WithParamInterface<TSdlFrame::TRendererType> {};
 
-TEST_P(OnResizeTest, AHandlerMayDrawOnTheNewAreaBeforeItIsShown) {
+// OnResize comes once the toolkit is done with the resize (its handler may delete the frame).
+TEST_P(OnResizeTest, AHandlerMayDrawOnTheNewArea) {
   TSdlFrame* frame = AddFrame(GetParam(), 160, 120);
   ASSERT_TRUE(ShowAndWait(frame));
   int raised = 0;
@@ -149,7 +150,11 @@ TEST_P(OnResizeTest, AHandlerMayDrawOnTheNewAreaBeforeItIsShown) {
     frame->Flip();
   };
   frame->resize(260, 190);
-  EXPECT_EQ(raised, 1);
+  frame->resize(261, 191);
+  frame->resize(260, 190);
+  ASSERT_TRUE(WaitUntil([&] { return raised > 0; }));
+  testsupport::ProcessEventsFor(std::chrono::milliseconds(50));
+  EXPECT_EQ(raised, 1) << "once for the sizes of one turn";
   xprobe::Display display;
   EXPECT_TRUE(WaitUntil([&] { return Shown(display.Grab(frame->winId()), frame, 259, 189) == Blue; }));
 }

@@ -165,9 +165,26 @@ bool TSdlFrame::InitRenderer() {
     FFlags = sdl::SDL_GetWindowFlags(window);
     FBuffer = sdl::TSdlTexture::Create(0, sdl::TEXTUREACCESS_STREAMING, width(), height());
     FRenderer = true;
-    if (const tk::TNotifyEvent handler = OnAvailable) handler(this);
+    if (FPainting)
+      RaiseAvailableAfterPaint();
+    else if (!Raise(OnAvailable, this))
+      return false;
   }
   return sdl::SDL_SelectRenderer(FWindowID) == 0;
+}
+
+// The toolkit goes on with the control after its paint: a handler that deleted the frame (or
+// its parent or form) there would leave the toolkit painting what is gone. A renderer made by a
+// paint raises OnAvailable right after it instead, and shows what the handler drew.
+void TSdlFrame::RaiseAvailableAfterPaint() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        tk::Guarded([this] {
+          if (Raise(OnAvailable, this) && sdl::SDL_SelectRenderer(FWindowID) == 0) sdl::RenderPresentWhole();
+        });
+      },
+      Qt::QueuedConnection);
 }
 
 // Gets the window ready for OpenGL, which every renderer type but software ends up using here
@@ -189,7 +206,11 @@ void TSdlFrame::Paint() {
     PaintPlaceholder();
     return;
   }
-  if (sdl::SDL_SelectRenderer(FWindowID) == -1) InitRenderer();
+  if (sdl::SDL_SelectRenderer(FWindowID) == -1) {
+    FPainting = true;
+    InitRenderer();
+    FPainting = false;
+  }
   // A paint comes when the window was uncovered, shown or resized: whatever of it the screen
   // lost is shown again, and SDL code hosted on the frame hears of it as for its own windows
   // (after the new size, when SDL is yet to be told one: a paint follows that).
@@ -256,7 +277,7 @@ void TSdlFrame::TimerTick(tk::TObject*) {
     FTimer->SetEnabled(false);
     return;
   }
-  if (const tk::TNotifyEvent handler = OnTimer) handler(this);
+  if (!Raise(OnTimer, this)) return;
   sdl::SDL_FollowInputModes(FWindowID);
   FComposition->Follow();
 }

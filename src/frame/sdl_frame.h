@@ -119,6 +119,7 @@ class TSdlFrame : public tk::TCustomControl {
  private:
   bool CreateSdlWindow();
   bool InitRenderer();
+  void RaiseAvailableAfterPaint();
   void PrepareOpenGL();
   void TimerTick(tk::TObject* Sender);
   void AttachTimerHandler();
@@ -142,6 +143,7 @@ class TSdlFrame : public tk::TCustomControl {
   std::uint16_t FFramerate = 0;
   bool FActive = false;
   bool FRenderer = false;
+  bool FPainting = false;  // a paint is creating the renderer
   sdl::TSdlTexture FBuffer;
   TTextureList FTextureList;
   TRendererType FRendererType = rtOpenGL;

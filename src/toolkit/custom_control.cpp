@@ -183,8 +183,18 @@ void TCustomControl::paintEvent(QPaintEvent*) {
   }
 }
 
+// The toolkit goes on with the control after its resize event, so OnResize, whose handler may
+// delete the control, its parent or its form, comes right after that: once for the sizes the
+// control took in one turn of the message loop.
 void TCustomControl::Resize() {
-  if (const TNotifyEvent handler = OnResize) handler(this);
+  if (std::exchange(FResizePending, true)) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FResizePending = false;
+        Guarded([this] { Raise(OnResize, this); });
+      },
+      Qt::QueuedConnection);
 }
 
 void TCustomControl::resizeEvent(QResizeEvent*) {
@@ -194,10 +204,8 @@ void TCustomControl::resizeEvent(QResizeEvent*) {
 void TCustomControl::mousePressEvent(QMouseEvent* event) {
   FClickPending = event->button() == Qt::LeftButton;
   Guarded([&] {
-    if (OnMouseDown) {
-      const QPoint at = event->position().toPoint();
-      OnMouseDown(this, buttonOf(event->button()), shiftOf(event->modifiers()), at.x(), at.y());
-    }
+    const QPoint at = event->position().toPoint();
+    Raise(OnMouseDown, this, buttonOf(event->button()), shiftOf(event->modifiers()), at.x(), at.y());
   });
 }
 
@@ -205,28 +213,25 @@ void TCustomControl::mouseReleaseEvent(QMouseEvent* event) {
   const bool click = FClickPending && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
   FClickPending = false;
   Guarded([&] {
-    if (OnMouseUp) {
-      const QPoint at = event->position().toPoint();
-      OnMouseUp(this, buttonOf(event->button()), shiftOf(event->modifiers()), at.x(), at.y());
-    }
-    if (click && (FControlStyle & csClickEvents) && OnClick) OnClick(this);
+    const QPoint at = event->position().toPoint();
+    if (!Raise(OnMouseUp, this, buttonOf(event->button()), shiftOf(event->modifiers()), at.x(), at.y())) return;
+    if (click && (FControlStyle & csClickEvents)) Raise(OnClick, this);
   });
 }
 
 void TCustomControl::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPointer<QWidget> alive(this);
   Guarded([&] {
-    if ((FControlStyle & csDoubleClicks) && OnDblClick) OnDblClick(this);
+    if (FControlStyle & csDoubleClicks) Raise(OnDblClick, this);
   });
-  mousePressEvent(event);
+  if (alive) mousePressEvent(event);
 }
 
 void TCustomControl::mouseMoveEvent(QMouseEvent* event) {
   if (FHoverInput && event->buttons() == Qt::NoButton) return;
   Guarded([&] {
-    if (OnMouseMove) {
-      const QPoint at = event->position().toPoint();
-      OnMouseMove(this, shiftOf(event->modifiers()), at.x(), at.y());
-    }
+    const QPoint at = event->position().toPoint();
+    Raise(OnMouseMove, this, shiftOf(event->modifiers()), at.x(), at.y());
   });
 }
 

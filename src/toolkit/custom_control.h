@@ -5,10 +5,12 @@
 // with opaque painting and no Qt paint engine on the window, and a resize hook. `Align` and
 // `Anchors` make the control follow its parent's size.
 #include <QRect>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "events.h"
 #include "native_input.h"
@@ -55,6 +57,17 @@ class TCustomControl : public QWidget {
 
   // True from the start of the control's destruction.
   bool Destroying() const { return FDestroying; }
+  // Calls one of the control's handlers (a copy: it may replace itself); false when the handler
+  // deleted the control (itself, its parent or its form), after which nothing of it may be
+  // touched. Deleting a control from its own events is as safe as Qt's deleteLater.
+  template <typename Handler, typename... Args>
+  bool Raise(const Handler& handler, Args&&... args) {
+    if (!handler) return true;
+    const QPointer<QWidget> alive(this);
+    const Handler copy = handler;
+    copy(std::forward<Args>(args)...);
+    return !alive.isNull();
+  }
   // True while the control sits on a form being designed (in Qt Designer): it then has no native
   // window of its own and paints a placeholder with Qt's painter. Set right after construction.
   bool Designing() const { return FDesigning; }
@@ -98,7 +111,7 @@ class TCustomControl : public QWidget {
   virtual void DestroyWnd() {}
   // Called when the window needs painting.
   virtual void Paint() {}
-  // Called after the control's size changed; raises OnResize.
+  // Called after the control's size changed; raises OnResize once the toolkit is done with it.
   virtual void Resize();
   // Runs first when a derived class starts its destruction (call MarkDestroying first).
   virtual void BeforeDestruction() {}
@@ -159,6 +172,7 @@ class TCustomControl : public QWidget {
   bool FOffScreen = false;
   bool FHookedWindow = false;  // the creation hook ran for the current native window
   bool FClickPending = false;
+  bool FResizePending = false;  // OnResize is yet to be raised for the latest size
   bool FHoverInput = false;  // the pointer is tracked for NativeInput, not for OnMouseMove
 };
 
