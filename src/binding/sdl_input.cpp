@@ -50,4 +50,16 @@ void SDL_FollowInputModes(TSdlWindowId window) {
   if (sdlWindow) window_system::FollowProgram(sdlWindow);
 }
 
+bool SDL_HostedCodeReadsEvents(TSdlWindowId window) {
+  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  return sdlWindow && window_system::ProgramPolls(sdlWindow);
+}
+
+bool SDL_HoldsPointer(TSdlWindowId window) {
+  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  if (!sdlWindow) return false;
+  constexpr Uint32 held = SDL_WINDOW_MOUSE_CAPTURE | SDL_WINDOW_MOUSE_GRABBED;
+  return (::SDL_GetWindowFlags(sdlWindow) & held) != 0 || ::SDL_GetRelativeMouseMode();
+}
+
 }  // namespace sdl

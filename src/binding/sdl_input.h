@@ -51,4 +51,11 @@ void SDL_DeliverWindowPosition(TSdlWindowId window);
 // whether it turned relative mouse mode on or off. Called after each run of that code.
 void SDL_FollowInputModes(TSdlWindowId window);
 
+// Whether the program's SDL code read SDL's events when it last ran: a program that hosts SDL
+// code, which may ask SDL for the pointer at any moment.
+bool SDL_HostedCodeReadsEvents(TSdlWindowId window);
+// Whether SDL holds the pointer for the window, as hosted code asked: relative mode, a capture
+// (SDL_CaptureMouse) or a grab (SDL_SetWindowGrab, SDL_SetWindowMouseGrab).
+bool SDL_HoldsPointer(TSdlWindowId window);
+
 }  // namespace sdl

@@ -20,6 +20,7 @@
 #include "toolkit/exceptions.h"
 #include "toolkit/guard.h"
 #include "toolkit/input_method_target.h"
+#include "toolkit/pointer_handover.h"
 #include "toolkit/window_system.h"
 
 // Every SDL call here is the binding's (sdl::SDL_...), which gives the older generation's view:
@@ -279,6 +280,7 @@ void TSdlFrame::TimerTick(tk::TObject*) {
   }
   if (!Raise(OnTimer, this)) return;
   sdl::SDL_FollowInputModes(FWindowID);
+  FollowPointerOwner();
   FComposition->Follow();
 }
 
@@ -306,7 +308,18 @@ void TSdlFrame::NativeInput(const tk::TNativeInput& input) {
   delivered.wheelY = input.wheelY;
   delivered.keycode = input.keycode;
   delivered.state = input.state;
+  // A press gives the toolkit the pointer until the release, and SDL, refused the pointer
+  // meanwhile, would give up grabbing it: hosted code may ask for it at any moment of the drag.
+  if (delivered.kind == sdl::TInputKind::ButtonDown && sdl::SDL_HostedCodeReadsEvents(FWindowID)) tk::ReleasePointerGrab();
   sdl::SDL_DeliverInput(FWindowID, delivered);
+  FollowPointerOwner();
+}
+
+// While SDL holds the pointer its events reach SDL alone; when SDL gives it back, the toolkit
+// learns of the buttons released meanwhile.
+void TSdlFrame::FollowPointerOwner() {
+  const bool held = sdl::SDL_HoldsPointer(FWindowID);
+  if (std::exchange(FSdlHoldsPointer, held) && !held) tk::ReturnReleasedButtons(*this);
 }
 
 // Hosted code reads where its window is, and SDL places the pointer on the screen with it.

@@ -120,6 +120,7 @@ class TSdlFrame : public tk::TCustomControl {
   bool CreateSdlWindow();
   bool InitRenderer();
   void RaiseAvailableAfterPaint();
+  void FollowPointerOwner();
   void PrepareOpenGL();
   void TimerTick(tk::TObject* Sender);
   void AttachTimerHandler();
@@ -144,6 +145,7 @@ class TSdlFrame : public tk::TCustomControl {
   bool FActive = false;
   bool FRenderer = false;
   bool FPainting = false;  // a paint is creating the renderer
+  bool FSdlHoldsPointer = false;  // hosted code had SDL take the pointer
   sdl::TSdlTexture FBuffer;
   TTextureList FTextureList;
   TRendererType FRendererType = rtOpenGL;

@@ -65,4 +65,9 @@ void FollowProgram(SDL_Window* window) {
   x11::FollowRawInput(connection);
 }
 
+bool ProgramPolls(SDL_Window* window) {
+  x11::TWindowHandles x{};
+  return x11::HandlesOf(window, x) && x11::ConnectionOf(x.display).polling;
+}
+
 }  // namespace sdl::window_system
