@@ -14,12 +14,14 @@
 #include "binding/sdl_input.h"
 #include "hosted_clipboard.h"
 #include "hosted_drops.h"
+#include "hosted_key_releases.h"
 #include "hosted_text_input.h"
 #include "input_kind.h"
 #include "toolkit/debug_output.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/guard.h"
 #include "toolkit/input_method_target.h"
+#include "toolkit/server_turn.h"
 #include "toolkit/window_system.h"
 
 // Every SDL call here is the binding's (sdl::SDL_...), which gives the older generation's view:
@@ -48,6 +50,7 @@ TSdlFrame::TSdlFrame(QWidget* AOwner)
   ReceiveAllInput();
   TakeDropsForHostedCode(*this);
   FComposition = &ComposeForHostedCode(*this);
+  FKeyReleases = &SettleKeyReleasesOf(*this);
 }
 
 TSdlFrame::~TSdlFrame() {
@@ -285,7 +288,9 @@ void TSdlFrame::NativeInput(const tk::TNativeInput& input) {
   delivered.wheelY = input.wheelY;
   delivered.keycode = input.keycode;
   delivered.state = input.state;
+  delivered.time = input.time;
   sdl::SDL_DeliverInput(FWindowID, delivered);
+  if (input.kind == tk::TNativeInputKind::KeyUp) FKeyReleases->Request();
 }
 
 // Hosted code reads where its window is, and SDL places the pointer on the screen with it.
