@@ -277,6 +277,33 @@ const Case Cases[] = {
                     [frame] { return std::vector{Middle(InForm(frame))}; },
                     [page] { return std::vector{QPoint(InForm(page).left() + 120, InForm(page).top() + 120)}; }};
      }},
+    // QWidget::setMask sends no event of its own: a mask given later still cuts the frame, or
+    // uncovers it.
+    {"widget_over_the_frame_masked_later",
+     [](QMainWindow& form, TSdlFrame* frame) {
+       auto* const page = new QWidget;
+       frame->setParent(page);
+       frame->setGeometry(20, 20, 240, 200);
+       auto* const cover = NewLabel("over");
+       cover->setParent(page);  // after the frame: stacked over it
+       cover->setGeometry(60, 60, 160, 120);
+       form.setCentralWidget(page);
+       return Scene{frame, [cover] { cover->setMask(QRegion(0, 0, 80, 120)); },  // its left half
+                    [cover] { return std::vector{QPoint(InForm(cover).left() + 120, InForm(cover).center().y())}; },
+                    [cover] { return std::vector{QPoint(InForm(cover).left() + 40, InForm(cover).center().y())}; }};
+     }},
+    {"ancestor_masked_later",
+     [](QMainWindow& form, TSdlFrame* frame) {
+       auto* const page = new QWidget;
+       auto* const holder = new QWidget(page);
+       holder->setGeometry(10, 10, 300, 240);
+       frame->setParent(holder);
+       frame->setGeometry(20, 20, 240, 200);
+       form.setCentralWidget(page);
+       return Scene{frame, [holder] { holder->setMask(QRegion(0, 0, 140, 240)); },
+                    [frame] { return std::vector{QPoint(InForm(frame).left() + 40, InForm(frame).center().y())}; },
+                    [frame] { return std::vector{QPoint(InForm(frame).left() + 200, InForm(frame).center().y())}; }};
+     }},
 };
 
 class ContainerTest : public ::testing::TestWithParam<std::tuple<Case, TSdlFrame::TRendererType>> {
@@ -337,8 +364,10 @@ TEST_P(ContainerTest, FrameWindowFollowsItsWidgetAndIsCutByItsContainer) {
   for (const QPoint& at : scene.inside())
     EXPECT_TRUE(WaitUntil([&] { return Shown(frame, at) == FrameColour; }))
         << "the frame does not show at " << at.x() << "," << at.y() << ": " << std::hex << Shown(frame, at);
+  // The form's own pixels come back with its next paint, after the frame's window was cut.
   for (const QPoint& at : scene.outside())
-    EXPECT_NE(Shown(frame, at), FrameColour) << "the frame shows over its neighbour at " << at.x() << "," << at.y();
+    EXPECT_TRUE(WaitUntil([&] { return Shown(frame, at) != FrameColour; }))
+        << "the frame shows over its neighbour at " << at.x() << "," << at.y();
 
   // Hosted SDL code: SDL knows where the window is, and a click on the frame arrives at the
   // frame's own place.

@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <SDL.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -162,6 +165,41 @@ TEST_F(DropTest, FilesAndTextReachHostedCodeAsSdlDropEventsOnlyWhileItWantsThem)
     const std::string printed = DropOnFrame(c.payload, c.accepted);
     EXPECT_NE(printed.find(c.accepted ? "dropped copy" : "dropped none"), std::string::npos) << printed;
     EXPECT_EQ(DropEvents(), c.events);
+  }
+}
+
+// A file name is bytes: a name that is not UTF-8 (Latin-1 "café", %E9 in the URI a file manager
+// writes) or that holds '#' or '?' written as they are reaches hosted code as the file system has
+// it, as SDL's own windows decode a text/uri-list, and hosted code opens it; a URI of another host
+// and a comment line give no file.
+TEST_F(DropTest, DroppedFileNamesAreTheFileSystemsBytesWhichHostedCodeOpens) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QByteArray directory = QFile::encodeName(folder.path());
+  struct File {
+    std::string name;  // on the file system
+    const char* inUri;
+  };
+  const File files[] = {{"caf\xe9.txt", "caf%E9.txt"}, {"a#b.txt", "a#b.txt"}, {"why?.txt", "why?.txt"}, {"100% sure.txt", "100%25%20sure.txt"}};
+  QStringList payload{QStringLiteral("--uri-list"), QStringLiteral("# a comment line"), QStringLiteral("file://elsewhere.invalid/etc/hostname")};
+  std::vector<std::string> expected{"begin"};
+  for (const File& file : files) {
+    const std::string path = directory.toStdString() + "/" + file.name;
+    std::ofstream(path, std::ios::binary) << "contents of " << file.inUri;
+    payload << QStringLiteral("file://") + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLocal8Bit(directory), "/")) + "/" + file.inUri;
+    expected.push_back("file " + path);
+  }
+  expected.push_back("complete");
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+  const std::string printed = DropOnFrame(payload, true);
+  EXPECT_NE(printed.find("dropped copy"), std::string::npos) << printed;
+  const std::vector<std::string> events = DropEvents();
+  ASSERT_EQ(events, expected);
+  for (std::size_t i = 0; i < std::size(files); ++i) {
+    SCOPED_TRACE(files[i].inUri);
+    std::ifstream opened(events[i + 1].substr(5), std::ios::binary);
+    ASSERT_TRUE(opened.is_open());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(opened), {}), std::string("contents of ") + files[i].inUri);
   }
 }
 

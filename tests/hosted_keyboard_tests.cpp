@@ -7,8 +7,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/hosted_input_fixture.h"
@@ -129,6 +132,40 @@ TEST_F(HostedInputTest, AKeyHeldDownGivesOnePressRepeatsAndOneReleaseAsForSdlsOw
   ASSERT_GE(seen.size(), 3u);
   EXPECT_EQ(seen, "D" + std::string(seen.size() - 2, 'R') + "U");
   EXPECT_GE(std::count(seen.begin(), seen.end(), 'R'), wanted);
+  EXPECT_EQ(SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_A], 0);
+}
+
+// A double tap typed while the UI thread is busy is handled late, after the second press: the
+// key is down on the server again when the first release is handled. SDL's own windows read the
+// server's events as sent and give two presses and two releases: so must the frame. Another
+// thread types through the X server while the UI thread sleeps, free again between the second
+// press and the second release.
+TEST_F(HostedInputTest, ADoubleTapTypedWhileTheUiThreadIsBusyGivesTwoPressesAndTwoReleases) {
+  using namespace std::chrono_literals;
+  ClickFrame(40, 30);
+  ASSERT_TRUE(WaitUntil([&] { return frame->hasFocus(); }));
+  Drain();
+  std::atomic<bool> busy{false};
+  std::thread typist([&] {
+    xprobe::Display keyboard;
+    while (!busy) std::this_thread::yield();
+    std::this_thread::sleep_for(50ms);
+    for (const bool down : {true, false, true, false}) {
+      keyboard.KeyState("a", down);
+      std::this_thread::sleep_for(40ms);
+    }
+    keyboard.Key("b");  // marks the end
+  });
+  busy = true;
+  std::this_thread::sleep_for(150ms);  // the UI thread busy
+  std::string seen;  // D: a press, R: a repeat, U: a release
+  PollUntil([&](const SDL_Event& e) {
+    if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.scancode == SDL_SCANCODE_A)
+      seen += e.type == SDL_KEYUP ? 'U' : e.key.repeat ? 'R' : 'D';
+    return e.type == SDL_KEYUP && e.key.keysym.scancode == SDL_SCANCODE_B;
+  });
+  typist.join();
+  EXPECT_EQ(seen, "DUDU");
   EXPECT_EQ(SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_A], 0);
 }
 

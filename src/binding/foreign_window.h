@@ -41,6 +41,10 @@ bool SyncSize(SDL_Window* window);
 // the screen).
 void Deliver(SDL_Window* window, const TInput& input);
 
+// A key's release is kept back until the next key input says whether it is a held key's repeat
+// (x11_held_keys.h); the toolkit has delivered everything the server sent with it: it goes now.
+void SettleKeys(SDL_Window* window);
+
 // SDL's X11 code makes its window events from MapNotify, UnmapNotify and Expose, which it gets
 // only for windows it made; the toolkit's window gets them handed over.
 void DeliverChange(SDL_Window* window, TWindowChange change);

@@ -19,7 +19,8 @@ struct TDropsWanted {
 TDropsWanted SDL_DropsWanted();
 
 // Hands a drop to SDL for the window, as SDL's X11 code reports one: SDL_DROPBEGIN, an SDL_DROPFILE
-// for each file (a UTF-8 path) or an SDL_DROPTEXT for each text, SDL_DROPCOMPLETE, each only while
+// for each file (its path as the file system's bytes, which need not be UTF-8, as SDL's X11 code
+// decodes a text/uri-list) or an SDL_DROPTEXT for each text, SDL_DROPCOMPLETE, each only while
 // its type is enabled, each naming the window. The strings are SDL's (SDL_strdup): hosted code
 // frees them with SDL_free, as for SDL's own. Nothing for an unknown window.
 void SDL_DeliverDrop(TSdlWindowId window, const std::vector<std::string>& files, const std::vector<std::string>& texts);

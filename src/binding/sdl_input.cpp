@@ -35,6 +35,11 @@ void SDL_DeliverInput(TSdlWindowId window, const TInput& input) {
     window_system::Deliver(sdlWindow, input);
 }
 
+void SDL_SettleKeys(TSdlWindowId window) {
+  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  if (sdlWindow) window_system::SettleKeys(sdlWindow);
+}
+
 void SDL_DeliverWindowChange(TSdlWindowId window, TWindowChange change) {
   SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
   if (sdlWindow) window_system::DeliverChange(sdlWindow, change);

@@ -25,14 +25,21 @@ struct TInput {
   std::uint32_t button = 0;
   // Wheel moves in 1/120 of a step (120 a notch): y away from the user, x to the right.
   std::int32_t wheelX = 0, wheelY = 0;
-  // X keycode and modifier state of a key.
+  // X keycode and modifier state of a key, and the X server's time stamp of it.
   std::uint32_t keycode = 0;
   std::uint32_t state = 0;
+  std::uint32_t time = 0;
 };
 
 // Hands the input to SDL for the window; does nothing for an unknown window or one SDL does not
 // wrap on X11. SDL's queue holds what the program has not polled yet; a full queue drops quietly.
 void SDL_DeliverInput(TSdlWindowId window, const TInput& input);
+
+// The X server repeats a held key as a release and a press with one time stamp, so a key's
+// release is kept back until the window's next key input says whether it was such a repeat. Once
+// the program has delivered every input the server sent with the release, it calls this: a
+// release still kept goes to SDL now. Nothing for an unknown window or one SDL does not wrap on X11.
+void SDL_SettleKeys(TSdlWindowId window);
 
 // What happened to a wrapped window on the screen, which SDL learns from the X server for a
 // window it made itself: the toolkit mapped it, unmapped it, or drew it again.

@@ -14,6 +14,7 @@
 #include "binding/sdl_input.h"
 #include "hosted_clipboard.h"
 #include "hosted_drops.h"
+#include "hosted_key_releases.h"
 #include "hosted_text_input.h"
 #include "input_kind.h"
 #include "toolkit/debug_output.h"
@@ -21,6 +22,7 @@
 #include "toolkit/guard.h"
 #include "toolkit/input_method_target.h"
 #include "toolkit/pointer_handover.h"
+#include "toolkit/server_turn.h"
 #include "toolkit/window_system.h"
 
 // Every SDL call here is the binding's (sdl::SDL_...), which gives the older generation's view:
@@ -49,6 +51,7 @@ TSdlFrame::TSdlFrame(QWidget* AOwner)
   ReceiveAllInput();
   TakeDropsForHostedCode(*this);
   FComposition = &ComposeForHostedCode(*this);
+  FKeyReleases = &SettleKeyReleasesOf(*this);
 }
 
 TSdlFrame::~TSdlFrame() {
@@ -308,10 +311,12 @@ void TSdlFrame::NativeInput(const tk::TNativeInput& input) {
   delivered.wheelY = input.wheelY;
   delivered.keycode = input.keycode;
   delivered.state = input.state;
+  delivered.time = input.time;
   // A press gives the toolkit the pointer until the release, and SDL, refused the pointer
   // meanwhile, would give up grabbing it: hosted code may ask for it at any moment of the drag.
   if (delivered.kind == sdl::TInputKind::ButtonDown && sdl::SDL_HostedCodeReadsEvents(FWindowID)) tk::ReleasePointerGrab();
   sdl::SDL_DeliverInput(FWindowID, delivered);
+  if (input.kind == tk::TNativeInputKind::KeyUp) FKeyReleases->Request();
   FollowPointerOwner();
 }
 

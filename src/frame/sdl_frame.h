@@ -17,6 +17,7 @@
 class QTimer;
 namespace tk {
 class TInputMethodTarget;
+class TServerTurn;
 }
 
 class TSdlFrame : public tk::TCustomControl {
@@ -151,4 +152,5 @@ class TSdlFrame : public tk::TCustomControl {
   TRendererType FRendererType = rtOpenGL;
   bool FTabChangesFocus = true;
   tk::TInputMethodTarget* FComposition = nullptr;  // a child of the frame (hosted_text_input.h)
+  tk::TServerTurn* FKeyReleases = nullptr;  // a child of the frame (hosted_key_releases.h)
 };

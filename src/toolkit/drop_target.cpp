@@ -3,31 +3,25 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QRegularExpression>
-#include <QUrl>
 #include <QWidget>
 
-#include <unistd.h>
+#include <string_view>
 
 #include "guard.h"
+#include "uri_list.h"
 
 namespace tk {
 namespace {
 
-// file:///path, file://localhost/path and file://<this host>/path name local files, as X11
-// programs read text/uri-list.
-bool OnThisHost(const QUrl& url) {
-  const QString host = url.host();
-  if (host.isEmpty() || host == QLatin1String("localhost")) return true;
-  char name[256] = {};
-  return gethostname(name, sizeof name - 1) == 0 && host == QString::fromLocal8Bit(name);
-}
-
 // Everything a control may take from the drag: its local files and its text, line by line.
 TDroppedItems CarriedBy(const QMimeData& data) {
   TDroppedItems items;
-  if (data.hasUrls()) {
-    for (const QUrl& url : data.urls())
-      if (url.isLocalFile() && OnThisHost(url)) items.files.push_back(url.path(QUrl::FullyDecoded).toStdString());
+  // The list's own bytes: the toolkit's URLs decode paths to text, which a name that is not
+  // UTF-8 does not survive, and end a path at a '#' or '?'.
+  const QString uriList = QStringLiteral("text/uri-list");
+  if (data.hasFormat(uriList)) {
+    const QByteArray list = data.data(uriList);
+    items.files = LocalFilesOfUriList(std::string_view(list.constData(), static_cast<std::size_t>(list.size())));
   }
   if (data.hasText()) {
     for (const QString& line : data.text().split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts))

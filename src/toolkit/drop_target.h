@@ -1,8 +1,8 @@
 #pragma once
 // Drops on a control: at every step of a drag the control says what it takes now, files or text,
 // and the drag is refused over it when it takes none of what is offered; a drop hands it the
-// files as UTF-8 local paths (decoded from the file URLs the drag carries) or the text, line by
-// line, as X11 programs receive dropped text.
+// files as local paths (the file system's bytes, decoded from the drag's text/uri-list as X11
+// programs decode it, uri_list.h) or the text, line by line, as X11 programs receive dropped text.
 #include <QObject>
 
 #include <functional>
@@ -21,7 +21,7 @@ struct TDropOffer {
 };
 
 struct TDroppedItems {
-  std::vector<std::string> files;  // local paths, UTF-8
+  std::vector<std::string> files;  // local paths: the file system's bytes, not necessarily UTF-8
   std::vector<std::string> texts;  // the text's non-empty lines, UTF-8
   bool empty() const { return files.empty() && texts.empty(); }
 };

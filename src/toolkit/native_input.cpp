@@ -98,6 +98,8 @@ std::optional<TNativeInput> describe(const QWidget& control, const QEvent& event
       input.kind = event.type() == QEvent::KeyPress ? TNativeInputKind::KeyDown : TNativeInputKind::KeyUp;
       input.keycode = key.nativeScanCode();
       input.state = key.nativeModifiers();
+      // On xcb the toolkit's time stamp of a key is the X server's.
+      input.time = static_cast<std::uint32_t>(key.timestamp());
       return input;
     }
     default:

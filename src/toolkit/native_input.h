@@ -27,6 +27,7 @@ struct TNativeInput {
   int wheelX = 0, wheelY = 0;  // 1/120 of a step (120 a notch): x to the right, y away from the user
   std::uint32_t keycode = 0;   // the window system's keycode
   std::uint32_t state = 0;     // the window system's modifier and button state
+  std::uint32_t time = 0;      // a key's time stamp as the X server gave it (the toolkit's own on xcb)
 };
 
 // The input an event of the control carries; nothing for other events and for a key's

@@ -141,6 +141,12 @@ bool TNativePlacement::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::ZOrderChange:
+    // QWidget::setMask sends no event, and the repaint it asks for may be all over the control's
+    // own window, which the toolkit leaves out: a paint need not follow. What always follows is
+    // the form's request to update (posted at most once per batch of changes to what it shows),
+    // which reaches its top-level widget, the last ancestor watched: the cut is checked again
+    // there; nothing reaches the X server while it stays the same.
+    case QEvent::UpdateRequest:
       Update();
       break;
     default:

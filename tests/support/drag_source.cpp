@@ -1,9 +1,10 @@
 // Another program as a drag source: a window titled "Drag source" that starts a drag when pressed,
-// carrying the files named on the command line as file URLs (or, after --text, that text), as a
+// carrying the files named on the command line as file URLs (or, after --text, that text; after
+// --uri-list, those URIs as they are, one a line: names a file manager writes byte for byte), as a
 // file manager does. It prints each action a target offers while the drag moves ("offered copy",
 // "offered none") and how the drag ended ("dropped copy", "dropped none"). It keeps running (the
 // target reads the dropped data from it after the drop) until its standard input closes.
-//   drag_source X Y (FILE... | --text TEXT)
+//   drag_source X Y (FILE... | --text TEXT | --uri-list URI...)
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
@@ -36,6 +37,10 @@ class Source : public QWidget {
     auto* data = new QMimeData;
     if (FArguments.value(0) == QLatin1String("--text")) {
       data->setText(FArguments.value(1));
+    } else if (FArguments.value(0) == QLatin1String("--uri-list")) {
+      QByteArray list;
+      for (const QString& uri : FArguments.mid(1)) list += uri.toLatin1() + "\r\n";
+      data->setData(QStringLiteral("text/uri-list"), list);
     } else {
       QList<QUrl> urls;
       for (const QString& file : FArguments) urls.append(QUrl::fromLocalFile(file));

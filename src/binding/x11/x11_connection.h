@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,14 @@ namespace sdl::x11 {
 struct TWindowHandles {
   Display* display = nullptr;
   ::Window window = 0;
+};
+
+// A key's release kept back until the next key input says whether it is a held key's repeat
+// (x11_held_keys.cpp).
+struct TKeptRelease {
+  SDL_Window* window = nullptr;
+  XEvent event{};
+  std::uint32_t time = 0;  // the X server's time stamp of the release
 };
 
 // Everything kept for SDL's X connection. SDL has one at a time; a restarted video sub-system
@@ -40,6 +50,7 @@ struct TConnection {
   // Events handed while one input is handed over, for SDL to read in one pump (TOnePump).
   bool gathering = false;
   std::vector<XEvent> gathered;
+  std::optional<TKeptRelease> keptRelease;
 };
 
 // The state of the connection; a connection other than the one kept starts anew.

@@ -52,11 +52,13 @@ void Focus(const TWindowHandles& x, int type) {
   Hand(event);
 }
 
-void Key(const TWindowHandles& x, const TInput& input, int type) {
+XEvent KeyEvent(const TWindowHandles& x, const TInput& input, int type) {
   XEvent event = Prepared(x, type);
   Place(event.xkey, x, input);
   event.xkey.keycode = input.keycode;
-  Hand(event);
+  // SDL reads a release followed by a press of the key at the same time as a repeat.
+  event.xkey.time = input.time;
+  return event;
 }
 
 // The pointer's position on the screen is the window's plus the pointer's in it: SDL is told where
@@ -133,6 +135,7 @@ void Deliver(SDL_Window* window, const TInput& given) {
   TInput input = given;
   ::SDL_GetWindowPosition(window, &input.windowX, &input.windowY);
   if (given.placed) FollowPlace(window, x, given, input.windowX, input.windowY);
+  SettleRelease(window, &input);
   switch (input.kind) {
     case TInputKind::Motion: Motion(x, input); break;
     case TInputKind::ButtonDown: Button(x, input, ButtonPress, input.button); break;
@@ -153,10 +156,14 @@ void Deliver(SDL_Window* window, const TInput& given) {
       ReleaseButtons(x, input);
       Focus(x, FocusOut);
       break;
-    case TInputKind::KeyDown: Key(x, input, KeyPress); break;
+    case TInputKind::KeyDown: {
+      XEvent press = KeyEvent(x, input, KeyPress);
+      Hand(press);
+      break;
+    }
     case TInputKind::KeyUp:
-      // A release of a key still down is the server repeating it: SDL gets the press alone.
-      if (!KeyDownOnServer(x.display, input.keycode)) Key(x, input, KeyRelease);
+      // Whether it is the server repeating a held key, the next key input says.
+      KeepRelease(window, KeyEvent(x, input, KeyRelease), input.time);
       break;
   }
   pump.Pump();
@@ -186,6 +193,13 @@ void DeliverChange(SDL_Window* window, TWindowChange change) {
       break;
     }
   }
+}
+
+void SettleKeys(SDL_Window* window) {
+  TWindowHandles x{};
+  if (!HandlesOf(window, x)) return;
+  TOnePump pump;
+  SettleRelease(window, nullptr);
 }
 
 void DeliverPosition(SDL_Window* window) {
@@ -219,6 +233,7 @@ void Forget(SDL_Window* window) {
     XSync(x.display, False);
     XSetErrorHandler(previous);
   }
+  ForgetRelease(window);
   ForgetHandles(window);
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+// A key's release handed to SDL waits for whether the X server follows it with the press of a
+// held key's repeat (sdl::SDL_SettleKeys): once the toolkit has delivered everything the server
+// sent with the release, whatever waits goes to SDL code hosted on the frame.
+class TSdlFrame;
+namespace tk {
+class TServerTurn;
+}
+
+// Called once, by the frame's constructor. The turn is a child of the frame, gone with it; the
+// frame asks for one after each key release it hands over.
+tk::TServerTurn& SettleKeyReleasesOf(TSdlFrame& frame);
