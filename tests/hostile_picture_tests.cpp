@@ -116,8 +116,10 @@ TEST_F(HostilePictureTest, ChunksThatAreNotPixelsCostNeitherTimeNorMemory) {
   ExpectDrawn(hostile::ManyCompressedTexts(pictures.Path("998 zTXt.png"), 998, 8388000));
   ExpectDrawn(hostile::OneBigText(pictures.Path("700 MB tEXt.png"), 700'000'000));
   ExpectDrawn(hostile::OneBigPaletteSuggestion(pictures.Path("300 MB sPLT.png"), 300'000'000));
+  // Files that are not damaged, only more than this program reads: said so, not called damaged.
   EXPECT_EQ(Refusal(hostile::ManyEmptyDataChunks(pictures.Path("empty IDAT.png"), 25'000'000)),
-            "hostile_picture_tests|Cannot load empty IDAT.png: PNG file is damaged: it has more than 1024 empty IDAT chunks.");
+            "hostile_picture_tests|Cannot load empty IDAT.png: the PNG file has more than 1024 empty IDAT chunks, more "
+            "than this program reads.");
   // Chunks that are not empty but hold a few bytes each: as many as a real file of this
   // picture and size could have, and no more.
   std::string text;
@@ -127,8 +129,8 @@ TEST_F(HostilePictureTest, ChunksThatAreNotPixelsCostNeitherTimeNorMemory) {
     for (int i = 0; i < 20000; ++i) file.Out() << chunk;
     text = file.Finish();
   }
-  EXPECT_EQ(Refusal(text), "hostile_picture_tests|Cannot load many tEXt.png: PNG file is damaged: it has more than 4171 chunks, "
-                           "more than a picture of 1 x 1 pixels in 300067 bytes is ever written in.");
+  EXPECT_EQ(Refusal(text), "hostile_picture_tests|Cannot load many tEXt.png: the PNG file has more than 4171 chunks, more "
+                           "than this program reads for a picture of 1 x 1 pixels in 300067 bytes.");
 }
 
 // A picture of 2000 x 2000 pixels whose image data (12 KB) is followed by a text chunk of 48 MB,
@@ -188,9 +190,20 @@ TEST_F(HostilePictureTest, AFileThatChangesBetweenTheCheckAndTheDecodeIsRefused)
       {"rewritten to declare 16384 x 60000 pixels",
        [](const char* file) { WritePng(file, {.width = 16384, .height = 60000, .bitDepth = 8, .colourType = 6, .rowsWritten = 1}); }},
       {"rewritten into empty IDAT chunks", RewriteIntoEmptyImageData},
+      // The same size and chunks, other image data: what the decoder meets looks damaged.
+      {"rewritten in place with other image data",
+       [](const char* file) {
+         std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+         io.seekp(33 + 8 + 100);
+         io << "other bytes";
+       }},
   };
   for (const Case& c : cases) {
     const std::string path = PictureWithLongText(pictures.Path("changing.png"));
+    // Written an hour ago, so that the rewrite shows in the time of modification, whose steps
+    // are as coarse as the system's clock ticks.
+    const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     sdl::seam::SetBetweenCheckAndDecode(c.rewrite);
     const std::string report = Refusal(path);
     sdl::seam::SetBetweenCheckAndDecode(nullptr);
@@ -250,6 +263,24 @@ TEST_F(HostilePictureTest, APipeWithAWaitingWriterIsRefusedWithoutReleasingIt) {
   ::close(reader);
   EXPECT_TRUE(writer.waitForFinished());
   EXPECT_EQ(writer.exitCode(), 0);
+}
+
+// Files of /proc and /sys are made as they are read: the size the system reports for them is not
+// what they hold (0 for /proc, a page for /sys), and the report says so.
+TEST_F(HostilePictureTest, AFileWhoseReportedSizeIsNotWhatItHoldsIsSaidToBeSo) {
+  const std::string notTheFiles = "the size the system reports for it (%1 bytes) is not the file's (a file the system "
+                                  "makes as it is read, as in /proc and /sys)";
+  struct Case {
+    const char* path;
+    const char* name;
+    const char* size;
+  };
+  for (const Case& c : {Case{"/proc/self/status", "status", "0"}, Case{"/sys/devices/system/cpu/online", "online", "4096"}}) {
+    if (!QFile::exists(c.path)) continue;
+    EXPECT_EQ(Refusal(c.path), std::string("hostile_picture_tests|Cannot load ") + c.name + ": Couldn't read " + c.path + ": " +
+                                   QString::fromStdString(notTheFiles).arg(c.size).toStdString())
+        << c.path;
+  }
 }
 
 TEST_F(HostilePictureTest, DevicesAndPipesAreRefusedAtOnce) {

@@ -30,6 +30,8 @@ enum class TPictureReason {
   TooLittleData,       // `count` bytes of image data cannot hold `width` x `height`
   Damaged,             // libpng's own words in `detail`
   Changed,             // the file swapped, shorter, or other than checked when decoded
+  EndsEarly,           // a read ended before the size the system gave: the loader tells Changed from SizeNotTheFiles
+  SizeNotTheFiles,     // the file holds other than the `count` bytes the system reports for it
   Cancelled,
   NoMemoryForDecoder,  // the decoder's own structures
   NoMemoryForDecoding, // libpng's or zlib's working memory

@@ -40,7 +40,7 @@ TPictureFailure because(TPictureReason reason) { return {.reason = reason}; }
 
 TPictureFailure ReadFailure(const TRead& read) {
   if (read.status == TRead::Failed) return {.reason = TPictureReason::CannotRead, .error = read.error};
-  return because(TPictureReason::Changed);
+  return because(TPictureReason::EndsEarly);
 }
 
 void TChunkTally::Count(const std::uint8_t* type, std::uint32_t length) {

@@ -22,8 +22,8 @@ inline std::uint32_t PngNumber(const std::uint8_t* p) {
 // Whether a chunk's 4-byte type is `name`.
 inline bool ChunkIs(const std::uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
 
-// Why a read of the file gave nothing: the system's reason, or a file that has become shorter
-// since its size was taken.
+// Why a read of the file gave nothing: the system's reason, or bytes that end before the size the
+// system gave (a file that has become shorter, or one whose size is not what it holds).
 TPictureFailure ReadFailure(const TRead& read);
 
 // Chunks counted by what they cost.
