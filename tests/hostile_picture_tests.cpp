@@ -109,28 +109,29 @@ TEST_F(HostilePictureTest, AHugeButValidPictureIsRefusedAsTooLargeNotDamaged) {
 }
 
 // Files that pass the chunk walk and the pixel budget and attack the decoder with what is not
-// pixels: the text and palette suggestions are skipped unread, so the picture draws at once in
-// little memory; the empty data chunks are refused by their number.
+// pixels: the text, palette suggestions and other ancillary chunks are passed over unread,
+// however many, so the picture draws at once in little memory; the chunks the decoder is shown
+// (empty image data ones too) are refused past their number, with a text that says so and does
+// not call the file damaged.
 TEST_F(HostilePictureTest, ChunksThatAreNotPixelsCostNeitherTimeNorMemory) {
   namespace hostile = testsupport::hostile;
   ExpectDrawn(hostile::ManyCompressedTexts(pictures.Path("998 zTXt.png"), 998, 8388000));
   ExpectDrawn(hostile::OneBigText(pictures.Path("700 MB tEXt.png"), 700'000'000));
   ExpectDrawn(hostile::OneBigPaletteSuggestion(pictures.Path("300 MB sPLT.png"), 300'000'000));
-  // Files that are not damaged, only more than this program reads: said so, not called damaged.
-  EXPECT_EQ(Refusal(hostile::ManyEmptyDataChunks(pictures.Path("empty IDAT.png"), 25'000'000)),
-            "hostile_picture_tests|Cannot load empty IDAT.png: the PNG file has more than 1024 empty IDAT chunks, more "
-            "than this program reads.");
-  // Chunks that are not empty but hold a few bytes each: as many as a real file of this
-  // picture and size could have, and no more.
-  std::string text;
-  {
-    hostile::PictureFile file(pictures.Path("many tEXt.png"));
-    const std::string chunk = hostile::Chunk("tEXt", std::string("a\0b", 3));
-    for (int i = 0; i < 20000; ++i) file.Out() << chunk;
-    text = file.Finish();
-  }
-  EXPECT_EQ(Refusal(text), "hostile_picture_tests|Cannot load many tEXt.png: the PNG file has more than 4171 chunks, more "
-                           "than this program reads for a picture of 1 x 1 pixels in 300067 bytes.");
+  const auto many = [&](const std::string& name, const std::string& chunk, int count) {
+    hostile::PictureFile file(pictures.Path(name));
+    for (int i = 0; i < count; ++i) file.Out() << chunk;
+    return file.Finish();
+  };
+  ExpectDrawn(many("200000 tEXt.png", hostile::Chunk("tEXt", std::string("a\0b", 3)), 200'000));
+  ExpectDrawn(many("100000 sBIT.png", hostile::Chunk("sBIT", "\x08"), 100'000));
+  ExpectDrawn(hostile::ManyEmptyDataChunks(pictures.Path("1025 empty IDAT.png"), 1025));
+  const std::string empty = hostile::ManyEmptyDataChunks(pictures.Path("empty IDAT.png"), 25'000'000);
+  const auto size = static_cast<std::uint64_t>(QFileInfo(QString::fromStdString(empty)).size());
+  EXPECT_EQ(Refusal(empty), "hostile_picture_tests|Cannot load empty IDAT.png: the PNG file has more than " +
+                                std::to_string(4096 + 2 + size / 4096) +
+                                " chunks of picture data (IDAT and the like), more than this program reads for a picture "
+                                "of 1 x 1 pixels in " + std::to_string(size) + " bytes.");
 }
 
 // A picture of 2000 x 2000 pixels whose image data (12 KB) is followed by a text chunk of 48 MB,

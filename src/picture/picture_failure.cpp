@@ -46,13 +46,8 @@ std::string Describe(const TPictureFailure& f) {
     // Files with too many chunks are not damaged: each chunk costs the decoder work, and a real file
     // never comes near these counts.
     case TPictureReason::TooManyChunks:
-      return "the PNG file has more than " + to_string(f.limit) + " chunks, more than this program reads for a picture of " +
-             to_string(f.width) + " x " + to_string(f.height) + " pixels in " + to_string(f.count) + " bytes";
-    case TPictureReason::TooManyEmptyChunks:
-      return "the PNG file has more than " + to_string(f.limit) + " empty IDAT chunks, more than this program reads";
-    case TPictureReason::TooManyAnimationChunks:
       return "the PNG file has more than " + to_string(f.limit) +
-             " animation chunks (acTL, fcTL, fdAT), more than this program reads in " + to_string(f.count) + " bytes";
+             " chunks of picture data (IDAT and the like), more than this program reads for a picture of " + to_string(f.width) + " x " + to_string(f.height) + " pixels in " + to_string(f.count) + " bytes";
     case TPictureReason::TooLarge:
       return picture + "; the largest this program draws is " + to_string(f.limit) + " x " + to_string(f.limitHeight);
     case TPictureReason::TooManyPixels:

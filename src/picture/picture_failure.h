@@ -21,9 +21,7 @@ enum class TPictureReason {
   EndsInChunkHeader,
   ChunkPastEnd,        // chunk `chunk` declares `count` bytes, `limit` remain
   NoHeaderFirst,
-  TooManyChunks,       // more than `limit` chunks
-  TooManyEmptyChunks,  // more than `limit` empty image data chunks
-  TooManyAnimationChunks,  // more than `limit` animation chunks in `count` bytes
+  TooManyChunks,       // more than `limit` chunks shown to the decoder, for `width` x `height` in `count` bytes
   TooLarge,            // `width` x `height` over `limit` x `limitHeight`
   TooManyPixels,       // `width` x `height` over `limit` pixels
   NoPixels,            // a width or height of 0
