@@ -29,8 +29,8 @@ TPictureFailure ReadFailure(const TRead& read);
 // Whether the decoder passes the chunk over unread: every ancillary chunk but tRNS (text, sBIT,
 // sPLT, eXIf, iCCP, an animation's frames, unknown ones). Each costs a chunk header read from a
 // buffered source, in the check and again in the decode, so a file of nothing but them costs
-// about what reading it does (200,000 tEXt chunks: 0.1 s in a debug build): they are bounded by
-// the file's size alone, each taking 12 bytes or more.
+// about what reading it does (100 MB of 12-byte chunks: 0.11 s in a release build): they are
+// bounded by the file's size alone, each taking 12 bytes or more.
 inline bool PassedOver(const std::uint8_t* type) { return (type[0] & 0x20) != 0 && !ChunkIs(type, "tRNS"); }
 
 // Chunks counted by what they cost.
