@@ -12,10 +12,10 @@ constexpr std::uint32_t LargestChunk = 0x7fffffff;  // chunk lengths are at most
 // file may have 4096 such chunks, two for each row of its picture and one for each 4 KiB of the
 // file. Real files never come near: writers put 8 KiB or more in each IDAT chunk but the last, or
 // one per row when they flush each row (interlaced passes have fewer than two rows per picture
-// row), and a few other chunks. Allowing one per 13 bytes (a chunk of one byte) instead would let a
-// file of the largest size allowed take about 16 s, three times the largest picture's decoding, at
-// about 0.1 µs a chunk in a release build. Empty IDAT chunks count like any other: each costs what
-// a one-byte one does.
+// row), and a few other chunks. Allowing one per 13 bytes (a chunk of one byte) instead would let
+// a file of the largest size allowed take about 16 s, two to three times the largest picture's
+// decoding, at about 0.1 µs a chunk in a release build. Empty IDAT chunks count like any other:
+// each costs what a one-byte one does.
 constexpr std::uint64_t FreeChunks = 4096;
 constexpr std::uint64_t ChunksPerRow = 2;
 constexpr std::uint64_t FileBytesPerChunk = 4096;
