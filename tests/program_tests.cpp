@@ -232,8 +232,11 @@ TEST_P(ClosingWhileDroppedFilesLoad, EndsTheProgramWithNoWindowLeft) {
   ASSERT_NE(printed.find("dropped copy"), std::string::npos) << printed;
   // The moment of the close is what the case varies, not a wait for something.
   QThread::msleep(static_cast<unsigned long>(GetParam()));
+  QElapsedTimer closing;
+  closing.start();
   display.Close(*program.window);
   const bool exited = program.process.waitForFinished(10000);
+  std::printf("  ended %lld ms after the close\n", static_cast<long long>(closing.elapsed()));
   const bool boxLeft = display.WaitForWindow("Project1", 0).has_value();
   const bool formLeft = display.WaitForWindow("Form1", 0).has_value();
   if (!exited) {
