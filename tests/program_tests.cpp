@@ -199,7 +199,14 @@ TEST(Program, LoadingPicturesOneAfterAnotherKeepsOnlyTheOneShown) {
       if (!shown) QThread::msleep(50);
     }
     ASSERT_TRUE(shown) << "the picture is drawn";
-    resident.push_back(ResidentKiB(program.process));
+    // What the program gives back after the draw (the replaced picture, the dialog) may take a
+    // moment: waited for, up to the bound checked below.
+    long now = ResidentKiB(program.process);
+    for (int attempt = 0; attempt < 100 && !resident.empty() && now - resident[0] >= PictureKiB / 2; ++attempt) {
+      QThread::msleep(50);
+      now = ResidentKiB(program.process);
+    }
+    resident.push_back(now);
     std::printf("  resident after load %zu: %ld MiB\n", resident.size(), resident.back() / 1024);
   }
   // The first load added a picture; the others replaced it. Half a picture of slack for whatever
@@ -250,7 +257,9 @@ TEST_P(ClosingWhileDroppedFilesLoad, EndsTheProgramWithNoWindowLeft) {
   EXPECT_EQ(program.process.readAllStandardError().toStdString(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(AfterTheDrop, ClosingWhileDroppedFilesLoad, ::testing::Values(200, 500, 1000, 1200, 1500, 2000, 2500),
+// A load that ends while the close is being handled is what goes wrong, a few milliseconds in each
+// load of about 50: every 100 ms from 0.2 s to 2.5 s, so that some close lands there.
+INSTANTIATE_TEST_SUITE_P(AfterTheDrop, ClosingWhileDroppedFilesLoad, ::testing::Range(200, 2600, 100),
                          [](const auto& info) { return std::to_string(info.param) + "ms"; });
 
 }  // namespace
