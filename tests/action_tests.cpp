@@ -159,6 +159,61 @@ TEST_F(ActionTest, APictureWiderThanTheRenderersTexturesIsRefusedBeforeItIsDecod
   EXPECT_EQ(frame->Textures().Count(), 0);
 }
 
+// Pictures longer on a side than SDL's scaled blit takes (65535 pixels): on the software renderer
+// drawn scaled over the frame as any other, opaque and blended, each half where it belongs; a
+// renderer whose textures cannot hold them refuses them before decoding, naming the side.
+TEST_F(ActionTest, APictureWithASideOver65535PixelsIsDrawnOrRefusedNamingItsSide) {
+  struct Case {
+    std::string name;
+    std::uint32_t width, height;
+    std::uint8_t colourType;
+    std::string left, right;  // a pixel's bytes
+    std::uint32_t leftShown, rightShown;
+  };
+  const Case cases[] = {
+      {"rgb", 70000, 100, 2, std::string("\xff\x00\x00", 3), std::string("\x00\x00\xff", 3), 0xff0000, 0x0000ff},
+      {"grey and alpha", 70000, 100, 4, std::string("\xff\xff", 2), std::string("\x40\xff", 2), 0xffffff, 0x404040},
+      {"rgb tall", 100, 70000, 2, std::string("\x00\xff\x00", 3), std::string("\xff\x00\xff", 3), 0x00ff00, 0xff00ff},
+  };
+  const auto size = [](const Case& c) { return std::to_string(c.width) + " x " + std::to_string(c.height); };
+  const auto file = [&](const Case& c) { return c.name + " " + size(c) + ".png"; };
+  xprobe::Display display;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = testsupport::WriteTwoHalvesPng(pictures.Path(file(c)), c.width, c.height, c.colourType, c.left, c.right);
+    Reports().clear();
+    frame->FillColor({0, 0, 0, 0}, 255);
+    Press(path);
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+    // What the screen shows, read back from the X server.
+    const QImage shown = display.Grab(frame->winId());
+    for (const auto& [fx, fy] : {std::pair{0.05, 0.05}, {0.45, 0.5}, {0.05, 0.95}})
+      EXPECT_EQ(shown.pixel(static_cast<int>(fx * shown.width()), static_cast<int>(fy * shown.height())) & 0xffffffu, c.leftShown)
+          << fx << ", " << fy;
+    for (const auto& [fx, fy] : {std::pair{0.95, 0.05}, {0.55, 0.5}, {0.95, 0.95}})
+      EXPECT_EQ(shown.pixel(static_cast<int>(fx * shown.width()), static_cast<int>(fy * shown.height())) & 0xffffffu, c.rightShown)
+          << fx << ", " << fy;
+  }
+
+  frame->SetRendererType(TSdlFrame::rtOpenGL);
+  frame->RecreateWnd();
+  frame->update();
+  ASSERT_TRUE(WaitUntil([&] { return sdl::SDL_SelectRenderer(frame->SdlWindow()) == 0; }));
+  const sdl::TSdlSize limit = frame->MaxTextureSize();
+  if (limit.w > 70000) GTEST_SKIP() << "this OpenGL driver holds textures of " << limit.w << " pixels";
+  const int textures = frame->Textures().Count();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reports().clear();
+    Press(pictures.Path(file(c)));
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0], "action_tests|Cannot load " + file(c) + ": the picture is " + size(c) +
+                                " pixels; the largest this program draws is " + std::to_string(limit.w) + " x " +
+                                std::to_string(limit.h) + ".");
+  }
+  EXPECT_EQ(frame->Textures().Count(), textures);
+}
+
 TEST_F(ActionTest, APictureSdlRefusesIsReportedWithSdlsText) {
   sdl::seam::FailOnce(sdl::seam::Call::CreateTextureFromSurface, "Texture dimensions are limited to 16384x16384");
   Press(pictures.Stripes("red.png", {Qt::red}));

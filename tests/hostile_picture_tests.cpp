@@ -109,26 +109,29 @@ TEST_F(HostilePictureTest, AHugeButValidPictureIsRefusedAsTooLargeNotDamaged) {
 }
 
 // Files that pass the chunk walk and the pixel budget and attack the decoder with what is not
-// pixels: the text and palette suggestions are skipped unread, so the picture draws at once in
-// little memory; the empty data chunks are refused by their number.
+// pixels: the text, palette suggestions and other ancillary chunks are passed over unread,
+// however many, so the picture draws at once in little memory; the chunks the decoder is shown
+// (empty image data ones too) are refused past their number, with a text that says so and does
+// not call the file damaged.
 TEST_F(HostilePictureTest, ChunksThatAreNotPixelsCostNeitherTimeNorMemory) {
   namespace hostile = testsupport::hostile;
   ExpectDrawn(hostile::ManyCompressedTexts(pictures.Path("998 zTXt.png"), 998, 8388000));
   ExpectDrawn(hostile::OneBigText(pictures.Path("700 MB tEXt.png"), 700'000'000));
   ExpectDrawn(hostile::OneBigPaletteSuggestion(pictures.Path("300 MB sPLT.png"), 300'000'000));
-  EXPECT_EQ(Refusal(hostile::ManyEmptyDataChunks(pictures.Path("empty IDAT.png"), 25'000'000)),
-            "hostile_picture_tests|Cannot load empty IDAT.png: PNG file is damaged: it has more than 1024 empty IDAT chunks.");
-  // Chunks that are not empty but hold a few bytes each: as many as a real file of this
-  // picture and size could have, and no more.
-  std::string text;
-  {
-    hostile::PictureFile file(pictures.Path("many tEXt.png"));
-    const std::string chunk = hostile::Chunk("tEXt", std::string("a\0b", 3));
-    for (int i = 0; i < 20000; ++i) file.Out() << chunk;
-    text = file.Finish();
-  }
-  EXPECT_EQ(Refusal(text), "hostile_picture_tests|Cannot load many tEXt.png: PNG file is damaged: it has more than 4171 chunks, "
-                           "more than a picture of 1 x 1 pixels in 300067 bytes is ever written in.");
+  const auto many = [&](const std::string& name, const std::string& chunk, int count) {
+    hostile::PictureFile file(pictures.Path(name));
+    for (int i = 0; i < count; ++i) file.Out() << chunk;
+    return file.Finish();
+  };
+  ExpectDrawn(many("200000 tEXt.png", hostile::Chunk("tEXt", std::string("a\0b", 3)), 200'000));
+  ExpectDrawn(many("100000 sBIT.png", hostile::Chunk("sBIT", "\x08"), 100'000));
+  ExpectDrawn(hostile::ManyEmptyDataChunks(pictures.Path("1025 empty IDAT.png"), 1025));
+  const std::string empty = hostile::ManyEmptyDataChunks(pictures.Path("empty IDAT.png"), 25'000'000);
+  const auto size = static_cast<std::uint64_t>(QFileInfo(QString::fromStdString(empty)).size());
+  EXPECT_EQ(Refusal(empty), "hostile_picture_tests|Cannot load empty IDAT.png: the PNG file has more than " +
+                                std::to_string(4096 + 2 + size / 4096) +
+                                " chunks of picture data (IDAT and the like), more than this program reads for a picture "
+                                "of 1 x 1 pixels in " + std::to_string(size) + " bytes.");
 }
 
 // A picture of 2000 x 2000 pixels whose image data (12 KB) is followed by a text chunk of 48 MB,
@@ -188,9 +191,20 @@ TEST_F(HostilePictureTest, AFileThatChangesBetweenTheCheckAndTheDecodeIsRefused)
       {"rewritten to declare 16384 x 60000 pixels",
        [](const char* file) { WritePng(file, {.width = 16384, .height = 60000, .bitDepth = 8, .colourType = 6, .rowsWritten = 1}); }},
       {"rewritten into empty IDAT chunks", RewriteIntoEmptyImageData},
+      // The same size and chunks, other image data: what the decoder meets looks damaged.
+      {"rewritten in place with other image data",
+       [](const char* file) {
+         std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+         io.seekp(33 + 8 + 100);
+         io << "other bytes";
+       }},
   };
   for (const Case& c : cases) {
     const std::string path = PictureWithLongText(pictures.Path("changing.png"));
+    // Written an hour ago, so that the rewrite shows in the time of modification, whose steps
+    // are as coarse as the system's clock ticks.
+    const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     sdl::seam::SetBetweenCheckAndDecode(c.rewrite);
     const std::string report = Refusal(path);
     sdl::seam::SetBetweenCheckAndDecode(nullptr);
@@ -250,6 +264,24 @@ TEST_F(HostilePictureTest, APipeWithAWaitingWriterIsRefusedWithoutReleasingIt) {
   ::close(reader);
   EXPECT_TRUE(writer.waitForFinished());
   EXPECT_EQ(writer.exitCode(), 0);
+}
+
+// Files of /proc and /sys are made as they are read: the size the system reports for them is not
+// what they hold (0 for /proc, a page for /sys), and the report says so.
+TEST_F(HostilePictureTest, AFileWhoseReportedSizeIsNotWhatItHoldsIsSaidToBeSo) {
+  const std::string notTheFiles = "the size the system reports for it (%1 bytes) is not the file's (a file the system "
+                                  "makes as it is read, as in /proc and /sys)";
+  struct Case {
+    const char* path;
+    const char* name;
+    const char* size;
+  };
+  for (const Case& c : {Case{"/proc/self/status", "status", "0"}, Case{"/sys/devices/system/cpu/online", "online", "4096"}}) {
+    if (!QFile::exists(c.path)) continue;
+    EXPECT_EQ(Refusal(c.path), std::string("hostile_picture_tests|Cannot load ") + c.name + ": Couldn't read " + c.path + ": " +
+                                   QString::fromStdString(notTheFiles).arg(c.size).toStdString())
+        << c.path;
+  }
 }
 
 TEST_F(HostilePictureTest, DevicesAndPipesAreRefusedAtOnce) {

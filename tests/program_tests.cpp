@@ -1,16 +1,43 @@
 // The real Project1 under the virtual X server, looked at from outside as a user would.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QThread>
 
+#include <fstream>
+#include <string>
+
+#include "support/drag_and_drop.h"
 #include "support/pictures.h"
 #include "support/png_files.h"
 #include "support/program_process.h"
 #include "x11_probe.h"
 
 namespace {
+
+// The frame's width in the form, as the layout places it (scaled like the form).
+int FrameWidth(const xprobe::Geometry& form) { return form.width * 192 / 346; }
+
+// Waits until the frame shows black once its renderer has presented; the form beside it is painted.
+bool WaitForPaintedFrame(testsupport::ProgramProcess& program) {
+  const xprobe::Geometry form = program.display.GeometryOf(*program.window);
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    const QImage shown = program.display.Grab(*program.window);
+    if ((shown.pixel(2, 2) & 0xffffffu) == 0 && (shown.pixel(FrameWidth(form) + 3, 5) & 0xffffffu) != 0) return true;
+    QThread::msleep(50);
+  }
+  return false;
+}
+
+// The program's resident memory in KiB, as the system counts it.
+long ResidentKiB(const QProcess& process) {
+  std::ifstream status("/proc/" + std::to_string(process.processId()) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
 
 TEST(Program, ShowsTheFormWithAPaintedFrameAndClosesCleanly) {
   testsupport::ProgramProcess program(PROJECT1_PATH);
@@ -146,5 +173,93 @@ TEST(Program, WhileALongLoadRunsTheWindowStaysResponsiveAndClosingEndsItCleanly)
   program.CloseAndExpectCleanExit();
   std::printf("  closed %lld ms after the request\n", static_cast<long long>(closing.elapsed()));
 }
+
+// Each picture loaded replaces the one shown: the program keeps only the picture on the frame, so
+// its memory after any number of loads is one picture and what it needs besides.
+TEST(Program, LoadingPicturesOneAfterAnotherKeepsOnlyTheOneShown) {
+  testsupport::PictureFolder pictures;
+  testsupport::ProgramProcess program(PROJECT1_PATH);
+  xprobe::Display& display = program.display;
+  ASSERT_TRUE(program.window.has_value());
+  ASSERT_TRUE(WaitForPaintedFrame(program));
+  const xprobe::Geometry form = display.GeometryOf(*program.window);
+  constexpr long PictureKiB = 4096L * 4096 * 4 / 1024;  // 64 MiB as the frame holds it
+  std::vector<long> resident;
+  for (const std::uint8_t grey : {0x30, 0x90, 0xe0}) {
+    SCOPED_TRACE(grey);
+    // 4096 x 4096 grey, a few kilobytes of file: made here rather than kept in the repository.
+    const std::string picture = testsupport::WritePng(pictures.Path("grey " + std::to_string(grey) + ".png"),
+                                                      {.width = 4096, .height = 4096, .bitDepth = 8, .fill = grey});
+    ASSERT_TRUE(xprobe::PressUntilWindowOpens(display, *program.window, "b", "Open")) << "Alt+B opens the file dialog";
+    xprobe::TypeIntoDialog(display, picture);
+    const std::uint32_t expected = grey * 0x010101u;
+    bool shown = false;
+    for (int attempt = 0; attempt < 400 && !shown; ++attempt) {
+      shown = (display.PixelAt(*program.window, FrameWidth(form) / 2, form.height / 2) & 0xffffffu) == expected;
+      if (!shown) QThread::msleep(50);
+    }
+    ASSERT_TRUE(shown) << "the picture is drawn";
+    // What the program gives back after the draw (the replaced picture, the dialog) may take a
+    // moment: waited for, up to the bound checked below.
+    long now = ResidentKiB(program.process);
+    for (int attempt = 0; attempt < 100 && !resident.empty() && now - resident[0] >= PictureKiB / 2; ++attempt) {
+      QThread::msleep(50);
+      now = ResidentKiB(program.process);
+    }
+    resident.push_back(now);
+    std::printf("  resident after load %zu: %ld MiB\n", resident.size(), resident.back() / 1024);
+  }
+  // The first load added a picture; the others replaced it. Half a picture of slack for whatever
+  // the file dialog keeps.
+  EXPECT_LT(resident[2] - resident[0], PictureKiB / 2) << "KiB grown from the first load to the third";
+  EXPECT_LT(resident[1] - resident[0], PictureKiB / 2) << "KiB grown from the first load to the second";
+  program.CloseAndExpectCleanExit();
+}
+
+// Many dropped pictures still loading when the window is closed: the program ends, whatever load
+// is in flight, and leaves no window behind (a load that ends after the close has nowhere to go).
+class ClosingWhileDroppedFilesLoad : public ::testing::TestWithParam<int> {};
+
+TEST_P(ClosingWhileDroppedFilesLoad, EndsTheProgramWithNoWindowLeft) {
+  testsupport::PictureFolder pictures;
+  const std::string first =
+      testsupport::WritePng(pictures.Path("dropped 0.png"), {.width = 2000, .height = 2000, .bitDepth = 8, .colourType = 2});
+  QStringList files{QString::fromStdString(first)};
+  for (int copy = 1; copy < 50; ++copy) {
+    files << QString::fromStdString(pictures.Path("dropped " + std::to_string(copy) + ".png"));
+    ASSERT_TRUE(QFile::copy(files.front(), files.back()));
+  }
+  testsupport::ProgramProcess program(PROJECT1_PATH);
+  xprobe::Display& display = program.display;
+  ASSERT_TRUE(program.window.has_value());
+  ASSERT_TRUE(WaitForPaintedFrame(program));
+  const xprobe::Geometry form = display.GeometryOf(*program.window);
+  const std::string printed = testsupport::DragAndDrop(files, form.x + FrameWidth(form) / 2, form.y + form.height / 2,
+                                                       testsupport::Offered, [] { return true; });
+  ASSERT_NE(printed.find("dropped copy"), std::string::npos) << printed;
+  // The moment of the close is what the case varies, not a wait for something.
+  QThread::msleep(static_cast<unsigned long>(GetParam()));
+  QElapsedTimer closing;
+  closing.start();
+  display.Close(*program.window);
+  const bool exited = program.process.waitForFinished(10000);
+  std::printf("  ended %lld ms after the close\n", static_cast<long long>(closing.elapsed()));
+  const bool boxLeft = display.WaitForWindow("Project1", 0).has_value();
+  const bool formLeft = display.WaitForWindow("Form1", 0).has_value();
+  if (!exited) {
+    program.process.kill();
+    program.process.waitForFinished();
+  }
+  EXPECT_TRUE(exited) << "the program ended after its window closed";
+  EXPECT_FALSE(boxLeft) << "a report box is left behind";
+  EXPECT_FALSE(formLeft);
+  EXPECT_EQ(program.process.exitCode(), 0);
+  EXPECT_EQ(program.process.readAllStandardError().toStdString(), "");
+}
+
+// A load that ends while the close is being handled is what goes wrong, a few milliseconds in each
+// load of about 50: every 100 ms from 0.2 s to 2.5 s, so that some close lands there.
+INSTANTIATE_TEST_SUITE_P(AfterTheDrop, ClosingWhileDroppedFilesLoad, ::testing::Range(200, 2600, 100),
+                         [](const auto& info) { return std::to_string(info.param) + "ms"; });
 
 }  // namespace

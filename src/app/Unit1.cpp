@@ -2,6 +2,7 @@
 
 #include "ui_Unit1.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -114,6 +115,19 @@ TForm1::TForm1(QWidget* parent)
 // A load still running is given up here, before the frame goes.
 TForm1::~TForm1() { FLoad.reset(); }
 
+// Closing the window ends the program: what is still being loaded, or waits to be, is given up
+// (the frame's window is gone with the form's, nothing could be drawn).
+void TForm1::closeEvent(QCloseEvent* event) {
+  tk::TForm::closeEvent(event);
+  if (event->isAccepted()) GiveUpLoads();
+}
+
+void TForm1::GiveUpLoads() {
+  FDropped.clear();
+  FLoad.reset();
+  FLoadWatch.stop();
+}
+
 // Loads a PNG of the user's choice in the background; when it is there, adds it to the frame's
 // textures, draws it over the whole frame and presents it, so it shows at once (on a compositing
 // desktop nothing else would make the frame paint again). Cancelling does nothing; a file that
@@ -157,7 +171,8 @@ void TForm1::ShowLoading() {
 }
 
 // Takes the picture over once it is loaded: the frame keeps a picture's pixels as its texture,
-// so that a large picture is held once.
+// so that a large picture is held once. A load that ends after the form closed, or after the
+// frame lost its window, has nowhere to go and is dropped without a word.
 void TForm1::LoadFinished() {
   if (!FLoad) return;
   std::optional<sdl::TLoadedPicture> picture = FLoad->TakePicture();
@@ -168,14 +183,33 @@ void TForm1::LoadFinished() {
   unsetCursor();
   setWindowTitle(FCaption);
   Button1->setEnabled(true);
+  if (SdlFrame1->SdlWindow() == 0) {
+    GiveUpLoads();
+    return;
+  }
   if (picture->surface && !picture->damagedEnd.empty())
     tk::OutputDebugString(name + " is drawn, though the file is damaged after its pixels: " + picture->damagedEnd);
   tk::Guarded([&] {
     if (!picture->surface) throw tk::Exception("Cannot load " + name + ": " + picture->error);
-    sdl::TSdlTexture texture;
-    const std::int32_t index = SdlFrame1->AddTexture(std::move(picture->surface), texture);
-    SdlFrame1->DrawTexture(SdlFrame1->Textures()[index]);
-    SdlFrame1->Flip();
+    Show(std::move(picture->surface));
   });
   LoadNextDropped();
+}
+
+// Adds the picture to the frame's textures, draws it over the whole frame and presents it. Only
+// the picture shown is kept: the texture of the one it replaces is freed (its entry in Textures
+// stays, naming nothing), and so is a new one that could not be drawn, so that any number of
+// loads holds one picture.
+void TForm1::Show(sdl::TOwnedSurface picture) {
+  sdl::TSdlTexture texture;
+  const std::int32_t index = SdlFrame1->AddTexture(std::move(picture), texture);
+  try {
+    SdlFrame1->DrawTexture(SdlFrame1->Textures()[index]);
+    SdlFrame1->Flip();
+  } catch (...) {
+    texture.Free();
+    throw;
+  }
+  FShown.Free();
+  FShown = texture;
 }

@@ -33,12 +33,17 @@ class TForm1 : public tk::TForm {
   // Whether a picture chosen with the button is still being loaded.
   bool Loading() const { return FLoad != nullptr; }
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   class TPictureLoad;
   void StartLoad(const std::string& path);
   void LoadNextDropped();
   void LoadFinished();
   void ShowLoading();
+  void GiveUpLoads();
+  void Show(sdl::TOwnedSurface picture);
 
   std::unique_ptr<Ui::Form1> FLayout;
   std::unique_ptr<TPictureLoad> FLoad;
@@ -46,4 +51,5 @@ class TForm1 : public tk::TForm {
   QString FCaption;
   TPictureDrops FDrops;
   std::deque<std::string> FDropped;  // dropped files still to load
+  sdl::TSdlTexture FShown;  // the texture of the picture on the frame, freed when another replaces it
 };

@@ -88,7 +88,11 @@ bool TBlendCache::CopySurface(SDL_Renderer* renderer, SDL_Surface* picture, cons
     FWidth = width;
     FHeight = height;
     FFrom = from;
-    ScaleOnto(picture, inside, FScaledSurface.get());
+    // Where the copy cannot be made, the picture is drawn as it is, and fails as SDL fails.
+    if (ScaleOnto(picture, inside, FScaledSurface.get()) != 0) {
+      Release();
+      return false;
+    }
   }
   if (picture->format->format == SDL_PIXELFORMAT_ARGB8888 && BlendOntoWindow(renderer, FPixels.data(), width, height, dst))
     return true;

@@ -1,5 +1,6 @@
 #include "surface_copy.h"
 
+#include "long_side_blit.h"
 #include "owned_surface.h"
 #include "window_drawing.h"
 
@@ -36,27 +37,24 @@ int DrawSurface(SDL_Renderer* renderer, SDL_Surface* picture, const SDL_Rect* sr
     // Scaled past the window's edges: scaled whole into a copy first, then clipped, so that the
     // proportions do not change at the edge.
     const TOwnedSurface scaled(::SDL_CreateRGBSurfaceWithFormat(0, to.w, to.h, 0, picture->format->format));
-    if (!scaled) {
-      result = -1;
-    } else {
-      ScaleOnto(picture, from, scaled.get());
-      result = ::SDL_BlitSurface(scaled.get(), nullptr, window, &to);
-    }
+    result = scaled ? ScaleOnto(picture, from, scaled.get()) : -1;
+    if (result == 0) result = ::SDL_BlitSurface(scaled.get(), nullptr, window, &to);
   } else {
-    result = ::SDL_BlitScaled(picture, &from, window, &to);
+    result = BlitScaledAnySize(picture, from, window, &to);
   }
   ::SDL_SetClipRect(window, &previousClip);
   return result;
 }
 
-void ScaleOnto(SDL_Surface* picture, const SDL_Rect& from, SDL_Surface* into) {
+int ScaleOnto(SDL_Surface* picture, const SDL_Rect& from, SDL_Surface* into) {
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   ::SDL_GetSurfaceBlendMode(picture, &blend);
   ::SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
   SDL_Rect whole{0, 0, into->w, into->h};
-  ::SDL_BlitScaled(picture, &from, into, &whole);
+  const int result = BlitScaledAnySize(picture, from, into, &whole);
   ::SDL_SetSurfaceBlendMode(picture, blend);
   ::SDL_SetSurfaceBlendMode(into, blend);
+  return result;
 }
 
 }  // namespace sdl

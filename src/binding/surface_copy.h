@@ -2,7 +2,8 @@
 // Drawing a picture the layer keeps as a surface (a texture of the software renderer that took a
 // decoded picture's memory instead of copying it) as SDL_RenderCopy would draw a texture holding
 // the same pixels: the same clipping, viewport, nearest-pixel scaling and blending, through the
-// same SDL blits the software renderer uses for its own textures.
+// same SDL blits the software renderer uses for its own textures (a picture with a side longer
+// than those blits scale through long_side_blit.h, which reduces that side first).
 #include <SDL.h>
 
 namespace sdl {
@@ -17,7 +18,8 @@ bool DrawsSurfaces(SDL_Renderer* renderer);
 int DrawSurface(SDL_Renderer* renderer, SDL_Surface* picture, const SDL_Rect* src, const SDL_Rect* dst);
 
 // Scales the `from` part of `picture` onto the whole of `into` without blending, as the software
-// renderer scales a texture it copies blended, and gives `into` the picture's blend mode.
-void ScaleOnto(SDL_Surface* picture, const SDL_Rect& from, SDL_Surface* into);
+// renderer scales a texture it copies blended, and gives `into` the picture's blend mode. Sides
+// over SDL's scaling limit are scaled too (long_side_blit.h). 0, or -1 with SDL's error.
+int ScaleOnto(SDL_Surface* picture, const SDL_Rect& from, SDL_Surface* into);
 
 }  // namespace sdl

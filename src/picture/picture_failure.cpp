@@ -43,14 +43,11 @@ std::string Describe(const TPictureFailure& f) {
       return "PNG chunk " + f.detail + " declares " + to_string(f.count) + " bytes but only " + to_string(f.limit) +
              " remain in the file";
     case TPictureReason::NoHeaderFirst: return "PNG file does not start with its IHDR chunk";
+    // Files with too many chunks are not damaged: each chunk costs the decoder work, and a real file
+    // never comes near these counts.
     case TPictureReason::TooManyChunks:
-      return "PNG file is damaged: it has more than " + to_string(f.limit) + " chunks, more than a picture of " +
-             to_string(f.width) + " x " + to_string(f.height) + " pixels in " + to_string(f.count) + " bytes is ever written in";
-    case TPictureReason::TooManyEmptyChunks:
-      return "PNG file is damaged: it has more than " + to_string(f.limit) + " empty IDAT chunks";
-    case TPictureReason::TooManyAnimationChunks:
-      return "PNG file is damaged: it has more than " + to_string(f.limit) +
-             " animation chunks (acTL, fcTL, fdAT), more than an animation in " + to_string(f.count) + " bytes is ever written in";
+      return "the PNG file has more than " + to_string(f.limit) +
+             " chunks of picture data (IDAT and the like), more than this program reads for a picture of " + to_string(f.width) + " x " + to_string(f.height) + " pixels in " + to_string(f.count) + " bytes";
     case TPictureReason::TooLarge:
       return picture + "; the largest this program draws is " + to_string(f.limit) + " x " + to_string(f.limitHeight);
     case TPictureReason::TooManyPixels:
@@ -60,7 +57,11 @@ std::string Describe(const TPictureFailure& f) {
       return "PNG file is damaged: its image data of " + to_string(f.count) + " bytes cannot hold the " +
              to_string(f.width) + " x " + to_string(f.height) + " pixels its header declares";
     case TPictureReason::Damaged: return "PNG file is damaged: " + f.detail;
-    case TPictureReason::Changed: return "the file changed while it was being read";
+    case TPictureReason::Changed:
+    case TPictureReason::EndsEarly: return "the file changed while it was being read";
+    case TPictureReason::SizeNotTheFiles:
+      return "Couldn't read " + f.file + ": the size the system reports for it (" + to_string(f.count) +
+             " bytes) is not the file's (a file the system makes as it is read, as in /proc and /sys)";
     case TPictureReason::Cancelled: return "the load was cancelled";
     case TPictureReason::NoMemoryForDecoder: return "not enough memory for the PNG decoder";
     case TPictureReason::NoMemoryForDecoding: return "not enough memory for decoding the PNG file";

@@ -21,15 +21,15 @@ enum class TPictureReason {
   EndsInChunkHeader,
   ChunkPastEnd,        // chunk `chunk` declares `count` bytes, `limit` remain
   NoHeaderFirst,
-  TooManyChunks,       // more than `limit` chunks
-  TooManyEmptyChunks,  // more than `limit` empty image data chunks
-  TooManyAnimationChunks,  // more than `limit` animation chunks in `count` bytes
+  TooManyChunks,       // more than `limit` chunks shown to the decoder, for `width` x `height` in `count` bytes
   TooLarge,            // `width` x `height` over `limit` x `limitHeight`
   TooManyPixels,       // `width` x `height` over `limit` pixels
   NoPixels,            // a width or height of 0
   TooLittleData,       // `count` bytes of image data cannot hold `width` x `height`
   Damaged,             // libpng's own words in `detail`
   Changed,             // the file swapped, shorter, or other than checked when decoded
+  EndsEarly,           // a read ended before the size the system gave: the loader tells Changed from SizeNotTheFiles
+  SizeNotTheFiles,     // the file holds other than the `count` bytes the system reports for it
   Cancelled,
   NoMemoryForDecoder,  // the decoder's own structures
   NoMemoryForDecoding, // libpng's or zlib's working memory

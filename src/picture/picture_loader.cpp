@@ -45,6 +45,34 @@ TPictureFailure about(TPictureReason reason, const char* file, int error = 0) {
 TPictureResult<TDecodedPicture> decode(TByteSource& bytes, const TPictureBudget& budget, const TDecodeControl& control,
                                        const char* file);
 
+// Whether a file the system says is empty gives bytes all the same (a file of /proc).
+bool holdsBytes(int fd) {
+  std::uint8_t byte = 0;
+  return ::pread(fd, &byte, 1, 0) == 1;
+}
+
+// Whether the file's size or time of modification are no longer what they were when it was opened.
+bool changedSince(int fd, const struct stat& opened) {
+  struct stat now {};
+  if (::fstat(fd, &now) != 0) return false;
+  return now.st_size != opened.st_size || now.st_mtim.tv_sec != opened.st_mtim.tv_sec ||
+         now.st_mtim.tv_nsec != opened.st_mtim.tv_nsec;
+}
+
+// Whether a failure was concluded from what the file's bytes said, which a writer may have
+// changed under the load.
+bool readFromContent(TPictureReason reason) {
+  switch (reason) {
+    case TPictureReason::CannotRead:
+    case TPictureReason::Cancelled:
+    case TPictureReason::NoMemoryForDecoder:
+    case TPictureReason::NoMemoryForDecoding:
+    case TPictureReason::NoMemoryForPicture:
+    case TPictureReason::NoMemoryForLoading: return false;
+    default: return true;
+  }
+}
+
 TPictureResult<TDecodedPicture> load(const char* file, const TPictureBudget& budget, const TDecodeControl& control) {
   if (!file) return TPictureFailure{.reason = TPictureReason::NoFile};
   // What the path names is looked at before it is opened: opening a device can act on it
@@ -64,13 +92,23 @@ TPictureResult<TDecodedPicture> load(const char* file, const TPictureBudget& bud
   if (info.st_dev != named.st_dev || info.st_ino != named.st_ino || !S_ISREG(info.st_mode))
     return about(TPictureReason::Changed, file);
   const auto size = static_cast<std::uint64_t>(info.st_size);
-  if (size == 0) return about(TPictureReason::Empty, file);
+  if (size == 0) return about(holdsBytes(opened.Fd()) ? TPictureReason::SizeNotTheFiles : TPictureReason::Empty, file);
 
   std::unique_ptr<TByteSource> bytes = std::make_unique<TFileSource>(opened.Fd(), size);
   if (seam::detail::fileSource) bytes = seam::detail::fileSource(std::move(bytes));
   auto decoded = decode(*bytes, budget, control, file);
+  if (decoded) return decoded;
+  TPictureFailure& failure = decoded.Failure();
   // Reads name the file in their reason.
-  if (!decoded && decoded.Failure().reason == TPictureReason::CannotRead) decoded.Failure().file = file;
+  if (failure.reason == TPictureReason::CannotRead) failure.file = file;
+  // What the bytes seemed to say is not the file's word when the file was being written meanwhile
+  // (a damaged chunk, a short read); a file that ends before the size the system gave without
+  // having changed is one whose size is not what it holds.
+  if (readFromContent(failure.reason) && changedSince(opened.Fd(), info)) {
+    failure = about(TPictureReason::Changed, file);
+  } else if (failure.reason == TPictureReason::EndsEarly) {
+    failure = {.reason = TPictureReason::SizeNotTheFiles, .file = file, .count = size};
+  }
   return decoded;
 }
 

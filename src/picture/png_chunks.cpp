@@ -8,23 +8,17 @@ namespace {
 constexpr std::uint32_t LargestChunk = 0x7fffffff;  // chunk lengths are at most 2^31 - 1
 
 // The work a file may ask for, in chunks. Each chunk the decoder is shown costs it about what a
-// row of pixels does, however little it holds, so a file may have 4096 chunks, two for each row of
-// its picture and one for each 4 KiB of the file. Real files never come near: writers put 8 KiB or
-// more in each IDAT chunk but the last, or one per row when they flush each row (interlaced
-// passes have fewer than two rows per picture row), and a few dozen other chunks. An empty IDAT
-// chunk carries nothing at all; writers make at most one.
+// row of pixels does, however little it holds (a chunk header, a checksum, a call into zlib), so a
+// file may have 4096 such chunks, two for each row of its picture and one for each 4 KiB of the
+// file. Real files never come near: writers put 8 KiB or more in each IDAT chunk but the last, or
+// one per row when they flush each row (interlaced passes have fewer than two rows per picture
+// row), and a few other chunks. Allowing one per 13 bytes (a chunk of one byte) instead would let
+// a file of the largest size allowed take about 16 s, two to three times the largest picture's
+// decoding, at about 0.1 µs a chunk in a release build. Empty IDAT chunks count like any other:
+// each costs what a one-byte one does.
 constexpr std::uint64_t FreeChunks = 4096;
 constexpr std::uint64_t ChunksPerRow = 2;
 constexpr std::uint64_t FileBytesPerChunk = 4096;
-constexpr std::uint64_t MostEmptyDataChunks = 1024;
-// An animation's chunks (acTL, fcTL, fdAT) are passed over like text, each for the price of reading
-// its 8-byte header, so they do not count against the chunks above, which are meant for pixel
-// data: a long animation has two or more per frame. They are bounded by the file's size instead.
-// Each frame takes an fcTL of 38 bytes and at least one fdAT of 16 bytes and its compressed data
-// (10 bytes or more), so a real animation has at most one such chunk for every 32 bytes of file.
-// A file of nothing but them is then read at most once chunk header every 32 bytes, by the check
-// and again by the decoder: less work than reading the file.
-constexpr std::uint64_t FileBytesPerAnimationChunk = 32;
 
 std::string chunkName(const std::uint8_t* p) {
   std::string name;
@@ -40,24 +34,20 @@ TPictureFailure because(TPictureReason reason) { return {.reason = reason}; }
 
 TPictureFailure ReadFailure(const TRead& read) {
   if (read.status == TRead::Failed) return {.reason = TPictureReason::CannotRead, .error = read.error};
-  return because(TPictureReason::Changed);
+  return because(TPictureReason::EndsEarly);
 }
 
 void TChunkTally::Count(const std::uint8_t* type, std::uint32_t length) {
-  if (ChunkIs(type, "acTL") || ChunkIs(type, "fcTL") || ChunkIs(type, "fdAT")) {
-    ++animationChunks;
+  if (PassedOver(type)) {
+    ++passedOver;
     return;
   }
   ++chunks;
-  if (ChunkIs(type, "IDAT")) {
-    imageDataBytes += length;
-    if (length == 0) ++emptyDataChunks;
-  }
+  if (ChunkIs(type, "IDAT")) imageDataBytes += length;
 }
 
 bool TChunkTally::Within(const TChunkTally& most) const {
-  return chunks <= most.chunks && emptyDataChunks <= most.emptyDataChunks && animationChunks <= most.animationChunks &&
-         imageDataBytes <= most.imageDataBytes;
+  return chunks <= most.chunks && passedOver <= most.passedOver && imageDataBytes <= most.imageDataBytes;
 }
 
 std::uint64_t TPngLayout::LeastPixelBytes() const {
@@ -79,7 +69,6 @@ TPictureResult<TPngLayout> CheckPngChunks(TByteSource& bytes, const std::atomic<
   std::uint64_t at = sizeof PngSignature;
   const std::uint64_t size = bytes.Size();
   std::uint64_t mostChunks = 0;
-  const std::uint64_t mostAnimationChunks = FreeChunks + size / FileBytesPerAnimationChunk;
   bool imageData = false;  // a whole IDAT chunk lies behind
   // A damaged end after image data is noted, not refused: the decoder finds out whether the
   // pixels were complete before it.
@@ -116,10 +105,6 @@ TPictureResult<TPngLayout> CheckPngChunks(TByteSource& bytes, const std::atomic<
     if (layout.tally.chunks > mostChunks)
       return TPictureFailure{.reason = TPictureReason::TooManyChunks, .width = layout.width, .height = layout.height,
                              .count = size, .limit = mostChunks};
-    if (layout.tally.emptyDataChunks > MostEmptyDataChunks)
-      return TPictureFailure{.reason = TPictureReason::TooManyEmptyChunks, .limit = MostEmptyDataChunks};
-    if (layout.tally.animationChunks > mostAnimationChunks)
-      return TPictureFailure{.reason = TPictureReason::TooManyAnimationChunks, .count = size, .limit = mostAnimationChunks};
     // The decoder takes a transparent colour only from before the image data.
     if (ChunkIs(type, "tRNS") && !imageData) layout.transparent = true;
     if (ChunkIs(type, "IDAT")) imageData = true;

@@ -22,16 +22,22 @@ inline std::uint32_t PngNumber(const std::uint8_t* p) {
 // Whether a chunk's 4-byte type is `name`.
 inline bool ChunkIs(const std::uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
 
-// Why a read of the file gave nothing: the system's reason, or a file that has become shorter
-// since its size was taken.
+// Why a read of the file gave nothing: the system's reason, or bytes that end before the size the
+// system gave (a file that has become shorter, or one whose size is not what it holds).
 TPictureFailure ReadFailure(const TRead& read);
+
+// Whether the decoder passes the chunk over unread: every ancillary chunk but tRNS (text, sBIT,
+// sPLT, eXIf, iCCP, an animation's frames, unknown ones). Each costs a chunk header read from a
+// buffered source, in the check and again in the decode, so a file of nothing but them costs
+// about what reading it does (100 MB of 12-byte chunks: 0.11 s in a release build): they are
+// bounded by the file's size alone, each taking 12 bytes or more.
+inline bool PassedOver(const std::uint8_t* type) { return (type[0] & 0x20) != 0 && !ChunkIs(type, "tRNS"); }
 
 // Chunks counted by what they cost.
 struct TChunkTally {
-  std::uint64_t chunks = 0;           // every chunk but the animation chunks
-  std::uint64_t emptyDataChunks = 0;  // IDAT chunks that hold nothing
-  std::uint64_t animationChunks = 0;  // acTL, fcTL, fdAT: passed over unread, like text
-  std::uint64_t imageDataBytes = 0;   // all IDAT chunks together
+  std::uint64_t chunks = 0;          // the chunks the decoder is shown
+  std::uint64_t passedOver = 0;      // the others (PassedOver)
+  std::uint64_t imageDataBytes = 0;  // all IDAT chunks together
 
   void Count(const std::uint8_t* type, std::uint32_t length);
   // Whether no figure is above `most`'s.

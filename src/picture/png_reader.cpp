@@ -45,11 +45,9 @@ Decoding& decodingOf(png_structp png) { return *static_cast<Decoding*>(png_get_e
   png_longjmp(png, 1);
 }
 
-// libpng is shown the file without the chunks it would skip: every ancillary chunk but tRNS
-// (text, sPLT, eXIf, iCCP, an animation's frames, unknown ones). It would discard them anyway;
-// passing them over here costs a header read each, where libpng would read them through, a
+// libpng is shown the file without the chunks it would skip (PassedOver). It would discard them
+// anyway; passing them over here costs a header read each, where libpng would read them through, a
 // kilobyte and a checksum at a time.
-bool skipped(const std::uint8_t* type) { return (type[0] & 0x20) != 0 && !ChunkIs(type, "tRNS"); }
 
 // Why a read of the file gave nothing: the system's reason, or a file shorter than when checked.
 TPictureReason unread(Decoding& decoding, const TRead& read) {
@@ -75,7 +73,7 @@ std::optional<TPictureReason> readShown(Decoding& decoding, std::uint8_t* into, 
       const std::uint64_t next = decoding.at + 12 + length;
       decoding.seen.Count(header + 4, length);
       if (!decoding.seen.Within(approved.tally) || next > approved.end) return TPictureReason::Changed;
-      if (skipped(header + 4)) {
+      if (PassedOver(header + 4)) {
         // A run of skipped chunks is bounded by the check's count, but may still be long.
         if (cancelled(decoding.cancel)) return TPictureReason::Cancelled;
         decoding.at = decoding.chunkEnd = next;

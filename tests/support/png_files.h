@@ -128,4 +128,30 @@ inline std::string WriteAnimatedPng(const std::string& path, int frames, std::ui
   return path;
 }
 
+// A picture of 8-bit RGB (colour type 2) or gray with alpha (4) whose left half is one pixel value
+// and right half another (`left`, `right`: the pixel's bytes, 3 or 2 of them).
+inline std::string WriteTwoHalvesPng(const std::string& path, std::uint32_t width, std::uint32_t height, std::uint8_t colourType,
+                                     const std::string& left, const std::string& right) {
+  const auto be32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  const auto chunk = [&](const std::string& type, const std::string& data) {
+    const std::string body = type + data;
+    return be32(static_cast<std::uint32_t>(data.size())) + body +
+           be32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+  };
+  std::string row(1, '\0');  // no filter
+  for (std::uint32_t x = 0; x < width; ++x) row += x < width / 2 ? left : right;
+  std::string rows;
+  for (std::uint32_t y = 0; y < height; ++y) rows += row;
+  uLongf size = compressBound(static_cast<uLong>(rows.size()));
+  std::string packed(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()), 9);
+  packed.resize(size);
+  std::ofstream out(path, std::ios::binary);
+  out << "\x89PNG\r\n\x1a\n" << chunk("IHDR", be32(width) + be32(height) + std::string{8, static_cast<char>(colourType), 0, 0, 0})
+      << chunk("IDAT", packed) << chunk("IEND", "");
+  return path;
+}
+
 }  // namespace testsupport
