@@ -280,6 +280,55 @@ TEST_F(ClipboardTest, TextCopiedOnEachSidePastesOnEverySideInTime) {
   }
 }
 
+// What a run of copies and clears in one turn of the message loop leaves for another program: the
+// last copy, whoever made it, or nothing after a clear, as two copies in a row do in plain Qt.
+TEST_F(ClipboardTest, TheLastCopyOrClearInATurnIsWhatAnotherProgramPastes) {
+  enum class Act { WidgetCopies, WidgetClears, HostedCopies };
+  struct Step {
+    Act act;
+    const char* text = "";
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+    const char* pasted;
+  } cases[] = {
+      {"a widget copies twice", {{Act::WidgetCopies, "first"}, {Act::WidgetCopies, "second"}}, "second"},
+      {"a widget copies, then clears", {{Act::WidgetCopies, "widget's secret"}, {Act::WidgetClears}}, ""},
+      {"hosted code copies, a widget clears", {{Act::HostedCopies, "hosted secret"}, {Act::WidgetClears}}, ""},
+      {"hosted code, then a widget copies", {{Act::HostedCopies, "by hosted code"}, {Act::WidgetCopies, "by a widget"}}, "by a widget"},
+      {"a widget, then hosted code copies", {{Act::WidgetCopies, "by a widget"}, {Act::HostedCopies, "by hosted code"}}, "by hosted code"},
+  };
+  for (const Selection selection : {Selection::Clipboard, Selection::Primary}) {
+    const QClipboard::Mode mode = selection == Selection::Clipboard ? QClipboard::Clipboard : QClipboard::Selection;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(Name(selection)) + ": " + c.name);
+      Hosted([&] {
+        for (const Step& step : c.steps) {
+          if (step.act == Act::WidgetCopies) QGuiApplication::clipboard()->setText(step.text, mode);
+          if (step.act == Act::WidgetClears) QGuiApplication::clipboard()->clear(mode);
+          if (step.act == Act::HostedCopies)
+            EXPECT_EQ(selection == Selection::Clipboard ? SDL_SetClipboardText(step.text) : SDL_SetPrimarySelectionText(step.text), 0);
+        }
+      });
+      EXPECT_EQ(Paste(Side::OtherProgram, selection).text, c.pasted);
+    }
+  }
+}
+
+// Bytes hosted code copies come back as they were, also when they are no UTF-8: to hosted code
+// and, in the UTF-8 forms, to another program.
+TEST_F(ClipboardTest, HostedCodesBytesComeBackUnchanged) {
+  const std::string bytes = "Latin-1 \xe9t\xe9, a lone \xc3, \xff\xfe, \xed\xa0\x80 and UTF-8 Gr\xc3\xbc\xc3\x9f" "e";
+  for (const Selection selection : {Selection::Clipboard, Selection::Primary}) {
+    SCOPED_TRACE(Name(selection));
+    Copy(Side::Hosted, selection, bytes);
+    EXPECT_EQ(Paste(Side::Hosted, selection).text, bytes);
+    EXPECT_EQ(Paste(Side::OtherProgram, selection, "UTF8_STRING").text, bytes);
+    EXPECT_EQ(Paste(Side::OtherProgram, selection, "text/plain;charset=utf-8").text, bytes);
+  }
+}
+
 // The keeper answers other programs while the program's UI thread is busy (here running hosted
 // code that waits for another program's paste), for text copied by a widget or by hosted code.
 TEST_F(ClipboardTest, AnotherProgramPastesWhileTheUiThreadIsBusy) {

@@ -5,7 +5,9 @@
 // toolkit may be waiting for that answer. Each copy is handed on at once, inside the SDL call, so
 // that a keeper which answers at any time takes the selection before anyone asks SDL
 // (src/toolkit/clipboard_sharing.*, wired by src/frame/hosted_clipboard.*).
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "sdl_13.h"
@@ -15,12 +17,22 @@ namespace sdl {
 enum class TSelection { Clipboard, Primary };
 
 // Called on the UI thread, inside SDL_SetClipboardText or SDL_SetPrimarySelectionText, with the
-// text SDL has just taken the selection with.
-using TCopied = std::function<void(TSelection selection, const std::string& text)>;
+// bytes SDL has just taken the selection with, exactly as the program gave them.
+using TCopied = std::function<void(TSelection selection, std::string text)>;
+// Asked on the UI thread inside the same call, right before SDL's request to take the selection
+// leaves: the time to take it with. SDL takes it with the X server's present time, later than the
+// time the toolkit names for its own copies, which the X server would then ignore in the same turn
+// of the message loop. None leaves SDL's time.
+using TCopyTime = std::function<std::optional<std::uint32_t>(TSelection selection)>;
+
+struct TCopyWatch {
+  TCopyTime timeOf;
+  TCopied copied;
+};
 
 // Watches SDL's X connection, the one that wraps the window, for copies; nothing for an unknown
 // window. Called again for a window on another connection (SDL's video sub-system restarted), it
-// watches that one. The last `copied` given is the one called.
-void SDL_WatchCopies(TSdlWindowId window, TCopied copied);
+// watches that one. The last `watch` given is the one called.
+void SDL_WatchCopies(TSdlWindowId window, TCopyWatch watch);
 
 }  // namespace sdl

@@ -19,11 +19,23 @@ QPointer<tk::TClipboardSharing>& Sharing() {
   return sharing;
 }
 
-// Inside SDL's call, on the UI thread.
-void Copied(sdl::TSelection selection, const std::string& text) {
+tk::TSelection ToolkitSelection(sdl::TSelection selection) {
+  return selection == sdl::TSelection::Clipboard ? tk::TSelection::Clipboard : tk::TSelection::Primary;
+}
+
+// Inside SDL's call, on the UI thread, before SDL takes the selection.
+std::optional<std::uint32_t> TimeOfCopy(sdl::TSelection selection) {
+  std::optional<std::uint32_t> time;
   tk::Guarded([&] {
-    if (tk::TClipboardSharing* const sharing = Sharing())
-      sharing->KeepText(selection == sdl::TSelection::Clipboard ? tk::TSelection::Clipboard : tk::TSelection::Primary, text);
+    if (tk::TClipboardSharing* const sharing = Sharing()) time = sharing->ChangedAt(ToolkitSelection(selection));
+  });
+  return time;
+}
+
+// Inside SDL's call, on the UI thread, after SDL took the selection.
+void Copied(sdl::TSelection selection, std::string text) {
+  tk::Guarded([&] {
+    if (tk::TClipboardSharing* const sharing = Sharing()) sharing->KeepText(ToolkitSelection(selection), std::move(text));
   });
 }
 
@@ -39,5 +51,5 @@ void ShareClipboardWithHostedCode(sdl::TSdlWindowId window) {
       return;
     }
   }
-  sdl::SDL_WatchCopies(window, Copied);
+  sdl::SDL_WatchCopies(window, {TimeOfCopy, Copied});
 }

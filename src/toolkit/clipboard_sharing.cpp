@@ -7,12 +7,13 @@
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
-#include <string_view>
 
 #include "debug_output.h"
 #include "guard.h"
+#include "latin1_text.h"
 
 namespace tk {
 namespace {
@@ -57,8 +58,12 @@ void TClipboardSharing::Changed(QClipboard::Mode mode) {
   if (const QMimeData* const data = QGuiApplication::clipboard()->mimeData(mode)) Keep(selection, ContentOf(*data));
 }
 
-void TClipboardSharing::KeepText(TSelection selection, const std::string& text) {
-  Keep(selection, TextContent(QString::fromStdString(text)));
+void TClipboardSharing::KeepText(TSelection selection, std::string text) {
+  Keep(selection, Utf8TextContent(std::move(text)));
+}
+
+std::optional<std::uint32_t> TClipboardSharing::ChangedAt(TSelection selection) const {
+  return FKeeper->ChangedAt(selection, KeepTimeout);
 }
 
 void TClipboardSharing::Keep(TSelection selection, TSelectionContent content) {
@@ -87,11 +92,15 @@ bool TClipboardSharing::OwnedByToolkit(TSelection selection) const {
 }
 
 TSelectionContent TextContent(const QString& text) {
-  const auto utf8 = Bytes(text.toUtf8());
-  const QByteArray latin1 = text.toLatin1();
-  // ASCII text is the same bytes in both: they are shared then.
-  const bool same = std::string_view(latin1.constData(), static_cast<std::size_t>(latin1.size())) == *utf8;
-  const auto string = same ? utf8 : Bytes(latin1);
+  const QByteArray utf8 = text.toUtf8();
+  return Utf8TextContent(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+TSelectionContent Utf8TextContent(std::string bytes) {
+  // ASCII text is the same bytes in both forms: they are shared then.
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  auto utf8 = std::make_shared<const std::string>(std::move(bytes));
+  const auto string = ascii ? utf8 : std::make_shared<const std::string>(Latin1Of(*utf8));
   return {{"UTF8_STRING", "UTF8_STRING", utf8},
           {"text/plain;charset=utf-8", "text/plain;charset=utf-8", utf8},
           {"TEXT", "UTF8_STRING", utf8},

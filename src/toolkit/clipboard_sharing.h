@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "selection_keeper.h"
@@ -26,8 +27,13 @@ class TClipboardSharing : public QObject {
   ~TClipboardSharing() override;
 
   // Text other code of the program has just copied to the selection on a connection of its own
-  // (UTF-8); the keeper takes the selection with it. Call on the UI thread.
-  void KeepText(TSelection selection, const std::string& text);
+  // (UTF-8, or whatever bytes it gave, kept as they are); the keeper takes the selection with it.
+  // Call on the UI thread.
+  void KeepText(TSelection selection, std::string text);
+  // The time other code of the program takes a selection with on a connection of its own, right
+  // before it does: the selection's last change of owner (TSelectionKeeper::ChangedAt), which the
+  // widgets' later copies and clears in the same turn are never older than. None when unknown.
+  std::optional<std::uint32_t> ChangedAt(TSelection selection) const;
 
   // How long a copy waits for the keeper to take the selection; the X server answers in far less.
   static constexpr std::chrono::milliseconds KeepTimeout{200};
@@ -45,6 +51,9 @@ class TClipboardSharing : public QObject {
 // text/plain;charset=utf-8 (UTF-8), text/plain (UTF-8, the desktop's encoding), STRING (Latin-1,
 // a character it lacks as "?").
 TSelectionContent TextContent(const QString& text);
+// The same for text given as bytes (UTF-8): the UTF-8 forms are the bytes exactly as given, also
+// when they are no UTF-8; STRING is their Latin-1 reading (latin1_text.h).
+TSelectionContent Utf8TextContent(std::string bytes);
 // What a selection holds for the toolkit's data: its text as above, each other format by its own
 // name, a picture as image/png.
 TSelectionContent ContentOf(const QMimeData& data);

@@ -2,8 +2,10 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
 #include <array>
@@ -34,6 +36,27 @@ struct Freed {
 template <typename Reply>
 using Owned = std::unique_ptr<Reply, Freed<Reply>>;
 
+// The two XFixes requests the keeper makes and the event it reads (the extension's protocol,
+// version 1); xcb fills in each request's first four bytes.
+struct TFixesQueryVersion {
+  std::uint8_t major = 0, minor = 0;
+  std::uint16_t length = 0;
+  std::uint32_t clientMajor = 1, clientMinor = 0;
+};
+struct TFixesSelectSelectionInput {
+  std::uint8_t major = 0, minor = 0;
+  std::uint16_t length = 0;
+  std::uint32_t window = 0, selection = 0, events = 0;
+};
+struct TFixesSelectionNotify {
+  std::uint8_t responseType, subtype;
+  std::uint16_t sequence;
+  std::uint32_t window, owner, selection, timestamp, selectionTimestamp;
+};
+constexpr std::uint8_t FixesQueryVersion = 0, FixesSelectSelectionInput = 2;
+// Every change of owner: a client taking the selection, its window destroyed, its connection closed.
+constexpr std::uint32_t FixesEveryChange = 1 | 2 | 4;
+
 }  // namespace
 
 class TSelectionKeeper::TServer {
@@ -41,6 +64,7 @@ class TSelectionKeeper::TServer {
   explicit TServer(const std::string& display);
   ~TServer();
   bool Keep(TSelection selection, TSelectionContent content, std::chrono::milliseconds timeout);
+  std::optional<std::uint32_t> ChangedAt(TSelection selection, std::chrono::milliseconds timeout);
 
  private:
   struct TAnswer {
@@ -55,6 +79,10 @@ class TSelectionKeeper::TServer {
   };
   struct TRequest {
     TSelectionContent content;
+    std::uint64_t number = 0;
+  };
+  // The callers' questions when a selection last changed owner, answered together.
+  struct TQuestion {
     std::uint64_t number = 0;
   };
   // An answer too large for one request, given piece by piece as the requestor deletes each
@@ -72,7 +100,9 @@ class TSelectionKeeper::TServer {
   bool TakeRequests();
   void HandleQueued();
   void Handle(const xcb_generic_event_t* event);
-  void Acquire(xcb_timestamp_t time);
+  void WatchOwners();
+  void Settle(xcb_timestamp_t now);
+  void Acquire(std::size_t index, TRequest request, xcb_timestamp_t now);
   void Answer(const xcb_selection_request_event_t& request);
   bool Provide(const THeld& held, xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property);
   void Continue(const xcb_property_notify_event_t& notify);
@@ -87,6 +117,8 @@ class TSelectionKeeper::TServer {
   xcb_window_t FWindow = XCB_NONE;
   int FWake = -1;
   std::size_t FChunk = 0;  // the most bytes one property request carries
+  xcb_extension_t FFixes{"XFIXES", 0};
+  std::uint8_t FFixesNotify = 0;  // the type of XFixes' selection notification; 0 without XFixes
   xcb_atom_t FClipboard = XCB_NONE, FTargets = XCB_NONE, FTimestamp = XCB_NONE, FIncr = XCB_NONE,
              FTimeProperty = XCB_NONE, FManager = XCB_NONE, FSaveTargets = XCB_NONE, FSaveProperty = XCB_NONE;
 
@@ -96,12 +128,19 @@ class TSelectionKeeper::TServer {
   std::array<std::optional<TRequest>, 2> FRequests;
   std::array<std::uint64_t, 2> FSettledNumber{};
   std::array<bool, 2> FSettledOwned{};
+  std::optional<TQuestion> FQuestion;
+  std::uint64_t FAnsweredNumber = 0;
+  std::array<std::optional<xcb_timestamp_t>, 2> FAnswered;
   std::uint64_t FNumber = 0;
   bool FStopping = false;
 
   // The keeper's thread alone.
   std::array<std::optional<TRequest>, 2> FPending;
+  std::optional<TQuestion> FPendingQuestion;
   std::array<THeld, 2> FHeld;
+  // When each selection last changed owner, by anyone, as the X server recorded it (XFixes tells
+  // every change); none before the first change the keeper heard of.
+  std::array<std::optional<xcb_timestamp_t>, 2> FChanged;
   std::vector<TTransfer> FTransfers;
   std::map<std::string, xcb_atom_t> FAtoms;
 
@@ -133,6 +172,7 @@ TSelectionKeeper::TServer::TServer(const std::string& display) {
   FSaveProperty = Intern("SDLFRAME_SELECTION_SAVED");
   // A ChangeProperty request has 24 bytes of its own, 4 more when it is a big request.
   FChunk = static_cast<std::size_t>(xcb_get_maximum_request_length(FConnection)) * 4 - 28;
+  WatchOwners();
   FWake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (FWake < 0) {
     xcb_disconnect(FConnection);
@@ -165,6 +205,45 @@ bool TSelectionKeeper::TServer::Keep(TSelection selection, TSelectionContent con
   return FSettledOwned[index];
 }
 
+std::optional<std::uint32_t> TSelectionKeeper::TServer::ChangedAt(TSelection selection, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(FMutex);
+  const std::uint64_t number = ++FNumber;
+  FQuestion = TQuestion{number};
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const auto written = write(FWake, &one, sizeof one);
+  if (!FSettled.wait_for(lock, timeout, [&] { return FAnsweredNumber >= number; })) return std::nullopt;
+  return FAnswered[Index(selection)];
+}
+
+// The X server's own record of a selection's last change of owner cannot be asked for; the XFixes
+// extension tells each change as it happens, to the keeper's window.
+void TSelectionKeeper::TServer::WatchOwners() {
+  const xcb_query_extension_reply_t* const fixes = xcb_get_extension_data(FConnection, &FFixes);
+  if (!fixes || !fixes->present) return;
+  // The version must be agreed on before any other request of the extension.
+  TFixesQueryVersion version;
+  const xcb_protocol_request_t versionRequest{2, &FFixes, FixesQueryVersion, 0};
+  std::array<iovec, 4> parts{};
+  parts[2] = {&version, sizeof version};
+  const unsigned sequence = xcb_send_request(FConnection, XCB_REQUEST_CHECKED, parts.data() + 2, &versionRequest);
+  xcb_generic_error_t* error = nullptr;
+  std::free(xcb_wait_for_reply(FConnection, sequence, &error));
+  if (error) {
+    std::free(error);
+    return;
+  }
+  for (const xcb_atom_t selection : {FClipboard, static_cast<xcb_atom_t>(XCB_ATOM_PRIMARY)}) {
+    TFixesSelectSelectionInput select;
+    select.window = FWindow;
+    select.selection = selection;
+    select.events = FixesEveryChange;
+    const xcb_protocol_request_t selectRequest{2, &FFixes, FixesSelectSelectionInput, 1};
+    parts[2] = {&select, sizeof select};
+    xcb_send_request(FConnection, 0, parts.data() + 2, &selectRequest);
+  }
+  FFixesNotify = fixes->first_event;
+}
+
 xcb_atom_t TSelectionKeeper::TServer::Intern(const std::string& name) {
   if (const auto known = FAtoms.find(name); known != FAtoms.end()) return known->second;
   const Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
@@ -193,11 +272,14 @@ void TSelectionKeeper::TServer::Run() {
   const std::lock_guard lock(FMutex);
   for (std::size_t i = 0; i < 2; ++i)
     if (FPending[i] || FRequests[i]) FSettledNumber[i] = FNumber;
+  FAnsweredNumber = FNumber;
+  FAnswered = {};
   FSettled.notify_all();
 }
 
-// Moves the callers' requests to the keeper's side and asks the server for its time, which the
-// next property notification on the keeper's window brings. Returns whether the keeper stops.
+// Moves the callers' requests and questions to the keeper's side and asks the server for its time,
+// which the next property notification on the keeper's window brings, after every event the server
+// sent before it. Returns whether the keeper stops.
 bool TSelectionKeeper::TServer::TakeRequests() {
   bool asked = false;
   bool stopping = false;
@@ -209,6 +291,11 @@ bool TSelectionKeeper::TServer::TakeRequests() {
         FRequests[i].reset();
         asked = true;
       }
+    if (FQuestion) {
+      FPendingQuestion = FQuestion;
+      FQuestion.reset();
+      asked = true;
+    }
     stopping = FStopping;
   }
   if (asked) xcb_change_property(FConnection, XCB_PROP_MODE_APPEND, FWindow, FTimeProperty, XCB_ATOM_STRING, 8, 0, nullptr);
@@ -231,6 +318,11 @@ void TSelectionKeeper::TServer::WaitForEvents(std::optional<std::chrono::millise
 }
 
 void TSelectionKeeper::TServer::Handle(const xcb_generic_event_t* event) {
+  if (FFixesNotify != 0 && (event->response_type & 0x7f) == FFixesNotify) {
+    const auto& notify = *reinterpret_cast<const TFixesSelectionNotify*>(event);
+    if (const auto selection = SelectionOf(notify.selection)) FChanged[Index(*selection)] = notify.selectionTimestamp;
+    return;
+  }
   switch (event->response_type & 0x7f) {
     case 0:
       // An error: a requestor's window may go away while it is being answered; nothing to do.
@@ -238,7 +330,7 @@ void TSelectionKeeper::TServer::Handle(const xcb_generic_event_t* event) {
     case XCB_PROPERTY_NOTIFY: {
       const auto& notify = *reinterpret_cast<const xcb_property_notify_event_t*>(event);
       if (notify.window == FWindow && notify.atom == FTimeProperty && notify.state == XCB_PROPERTY_NEW_VALUE)
-        Acquire(notify.time);
+        Settle(notify.time);
       else
         Continue(notify);
       break;
@@ -264,29 +356,47 @@ void TSelectionKeeper::TServer::Handle(const xcb_generic_event_t* event) {
   }
 }
 
-void TSelectionKeeper::TServer::Acquire(xcb_timestamp_t time) {
+// Everything asked before the server's time `now` came back: the pending copies are taken, then the
+// questions answered.
+void TSelectionKeeper::TServer::Settle(xcb_timestamp_t now) {
   for (std::size_t i = 0; i < 2; ++i) {
     if (!FPending[i]) continue;
     TRequest request = std::move(*FPending[i]);
     FPending[i].reset();
-    std::vector<TAnswer> answers;
-    for (TSelectionTarget& target : request.content) {
-      const xcb_atom_t name = Intern(target.target);
-      const xcb_atom_t type = Intern(target.type);
-      const bool repeated = std::any_of(answers.begin(), answers.end(), [&](const TAnswer& a) { return a.target == name; });
-      if (name != XCB_NONE && type != XCB_NONE && target.data && !repeated) answers.push_back({name, type, std::move(target.data)});
-    }
-    const xcb_atom_t selection = i == 0 ? FClipboard : XCB_ATOM_PRIMARY;
-    xcb_set_selection_owner(FConnection, FWindow, selection, time);
-    const Owned<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(FConnection, xcb_get_selection_owner(FConnection, selection), nullptr));
-    const bool owned = owner && owner->owner == FWindow;
-    if (owned) FHeld[i] = THeld{true, time, std::move(answers)};
-    const std::lock_guard lock(FMutex);
-    FSettledNumber[i] = std::max(FSettledNumber[i], request.number);
-    FSettledOwned[i] = owned;
-    FSettled.notify_all();
+    Acquire(i, std::move(request), now);
   }
+  if (!FPendingQuestion) return;
+  const std::lock_guard lock(FMutex);
+  FAnsweredNumber = std::max(FAnsweredNumber, FPendingQuestion->number);
+  FAnswered = FChanged;
+  FPendingQuestion.reset();
+  FSettled.notify_all();
+}
+
+// The keeper takes the selection with the time of its last change of owner, not the server's
+// present time: the toolkit takes a selection with the time of the last event it read, which can
+// be older than the present, and the X server ignores a request older than the last change. Taken
+// with the present time, the widgets' next copy, or their clearing the clipboard, in the same
+// turn of the message loop would be lost.
+void TSelectionKeeper::TServer::Acquire(std::size_t index, TRequest request, xcb_timestamp_t now) {
+  std::vector<TAnswer> answers;
+  for (TSelectionTarget& target : request.content) {
+    const xcb_atom_t name = Intern(target.target);
+    const xcb_atom_t type = Intern(target.type);
+    const bool repeated = std::any_of(answers.begin(), answers.end(), [&](const TAnswer& a) { return a.target == name; });
+    if (name != XCB_NONE && type != XCB_NONE && target.data && !repeated) answers.push_back({name, type, std::move(target.data)});
+  }
+  const xcb_timestamp_t time = FChanged[index].value_or(now);
+  const xcb_atom_t selection = index == 0 ? FClipboard : XCB_ATOM_PRIMARY;
+  xcb_set_selection_owner(FConnection, FWindow, selection, time);
+  const Owned<xcb_get_selection_owner_reply_t> owner(
+      xcb_get_selection_owner_reply(FConnection, xcb_get_selection_owner(FConnection, selection), nullptr));
+  const bool owned = owner && owner->owner == FWindow;
+  if (owned) FHeld[index] = THeld{true, time, std::move(answers)};
+  const std::lock_guard lock(FMutex);
+  FSettledNumber[index] = std::max(FSettledNumber[index], request.number);
+  FSettledOwned[index] = owned;
+  FSettled.notify_all();
 }
 
 // Every request is answered, also one timed before the keeper took the selection: the toolkit
@@ -408,6 +518,10 @@ TSelectionKeeper::~TSelectionKeeper() = default;
 
 bool TSelectionKeeper::Keep(TSelection selection, TSelectionContent content, std::chrono::milliseconds timeout) {
   return FServer->Keep(selection, std::move(content), timeout);
+}
+
+std::optional<std::uint32_t> TSelectionKeeper::ChangedAt(TSelection selection, std::chrono::milliseconds timeout) {
+  return FServer->ChangedAt(selection, timeout);
 }
 
 }  // namespace tk

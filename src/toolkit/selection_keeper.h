@@ -6,7 +6,9 @@
 // until it gave up. The keeper answers every client (those two and other programs) at once,
 // whatever the UI thread is doing. It uses no toolkit and no SDL call.
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,9 +35,18 @@ class TSelectionKeeper {
   TSelectionKeeper(const TSelectionKeeper&) = delete;
   TSelectionKeeper& operator=(const TSelectionKeeper&) = delete;
 
-  // Takes the selection with the content, in place of what it held. Returns whether the keeper
-  // owns the selection now, after waiting up to `timeout` for the X server.
+  // Takes the selection with the content, in place of what it held, with the time of the
+  // selection's last change of owner (so that a client whose clock lags, as the toolkit's does,
+  // can still take it after the keeper). Returns whether the keeper owns the selection now, after
+  // waiting up to `timeout` for the X server. Whoever takes the selection from the keeper, or gives
+  // it up while the keeper owns it, leaves the keeper owning nothing.
   bool Keep(TSelection selection, TSelectionContent content, std::chrono::milliseconds timeout);
+
+  // The time the X server recorded for the selection's last change of owner, counting every change
+  // made before the call; none when the keeper has heard of no change since it started, or the X
+  // server took longer than `timeout`. Another client taking the selection with this time keeps
+  // the toolkit's later copies in the same turn from being ignored.
+  std::optional<std::uint32_t> ChangedAt(TSelection selection, std::chrono::milliseconds timeout);
 
  private:
   class TServer;

@@ -31,24 +31,32 @@ std::string KeptText(Display* display, TSelection selection) {
   return text;
 }
 
+// Whether the request Xlib made last still waits in its buffer, where it can be changed before it
+// leaves (a full buffer is sent before a request is added, the request just added stays).
+bool StillBuffered(const Display* display) {
+  return display->last_req >= display->buffer && display->last_req < display->bufptr;
+}
+
 // Xlib calls this after every request on SDL's connection (XSetAfterFunction). SDL takes a selection
 // with XSetSelectionOwner after storing the text, and nothing else in SDL owns a selection: that
 // request, seen here before SDL's call returns, is a copy.
 int AfterRequest(Display* display) {
   TConnection& watch = Connection();
-  if (display == watch.display && !watch.readingCopy && watch.copied) {
-    const auto* const request = reinterpret_cast<const xSetSelectionOwnerReq*>(display->last_req);
+  if (display == watch.display && !watch.readingCopy && watch.copies.copied) {
+    auto* const request = reinterpret_cast<xSetSelectionOwnerReq*>(display->last_req);
     std::optional<TSelection> selection;
     if (request->reqType == X_SetSelectionOwner && request->window != None) {
       if (request->selection == XA_PRIMARY) selection = TSelection::Primary;
       if (request->selection == watch.clipboard) selection = TSelection::Clipboard;
     }
     if (selection) {
-      // Reading the text makes requests of its own, which come back here.
+      // Asking for the time and reading the text make requests of their own, which come back here.
       watch.readingCopy = true;
-      const std::string text = KeptText(display, *selection);
+      if (request->time == CurrentTime && watch.copies.timeOf && StillBuffered(display))
+        if (const auto time = watch.copies.timeOf(*selection)) request->time = *time;
+      std::string text = KeptText(display, *selection);
       watch.readingCopy = false;
-      watch.copied(*selection, text);
+      watch.copies.copied(*selection, std::move(text));
     }
   }
   return watch.previousAfter ? watch.previousAfter(display) : 0;
@@ -60,11 +68,11 @@ int AfterRequest(Display* display) {
 
 namespace sdl::window_system {
 
-void WatchCopies(SDL_Window* window, TCopied copied) {
+void WatchCopies(SDL_Window* window, TCopyWatch copies) {
   x11::TWindowHandles x{};
   if (!x11::HandlesOf(window, x)) return;
   x11::TConnection& watch = x11::ConnectionOf(x.display);
-  watch.copied = std::move(copied);
+  watch.copies = std::move(copies);
   // Installing again on the same connection keeps the function that was there before.
   int (*const previous)(Display*) = XSetAfterFunction(x.display, x11::AfterRequest);
   if (previous == x11::AfterRequest && watch.clipboard != None) return;

@@ -32,7 +32,7 @@ struct TConnection {
   // Copies watched on the connection (x11_clipboard.cpp).
   Atom clipboard = None;
   int (*previousAfter)(Display*) = nullptr;
-  TCopied copied;
+  TCopyWatch copies;
   bool readingCopy = false;
   // The last window whose handles were asked for: input asks for every event.
   SDL_Window* handled = nullptr;
