@@ -33,9 +33,10 @@ std::optional<std::uint32_t> TimeOfCopy(sdl::TSelection selection) {
 }
 
 // Inside SDL's call, on the UI thread, after SDL took the selection.
-void Copied(sdl::TSelection selection, std::string text) {
+void Copied(sdl::TSelection selection, const sdl::TStoredCopy& stored) {
   tk::Guarded([&] {
-    if (tk::TClipboardSharing* const sharing = Sharing()) sharing->KeepText(ToolkitSelection(selection), std::move(text));
+    if (tk::TClipboardSharing* const sharing = Sharing())
+      sharing->KeepStoredText(ToolkitSelection(selection), {static_cast<std::uint32_t>(stored.window), stored.property});
   });
 }
 

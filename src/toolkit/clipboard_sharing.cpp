@@ -7,13 +7,11 @@
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "debug_output.h"
 #include "guard.h"
-#include "latin1_text.h"
 
 namespace tk {
 namespace {
@@ -66,8 +64,16 @@ std::optional<std::uint32_t> TClipboardSharing::ChangedAt(TSelection selection) 
   return FKeeper->ChangedAt(selection, KeepTimeout);
 }
 
+void TClipboardSharing::KeepStoredText(TSelection selection, TStoredText stored) {
+  Kept(selection, FKeeper->KeepStoredText(selection, std::move(stored), KeepTimeout));
+}
+
 void TClipboardSharing::Keep(TSelection selection, TSelectionContent content) {
-  if (!FKeeper->Keep(selection, std::move(content), KeepTimeout))
+  Kept(selection, FKeeper->Keep(selection, std::move(content), KeepTimeout));
+}
+
+void TClipboardSharing::Kept(TSelection selection, bool owned) {
+  if (!owned)
     OutputDebugString(std::string("The selection keeper could not take the ") +
                       (selection == TSelection::Clipboard ? "clipboard" : "primary selection") +
                       "; pastes from this program may wait for it");
@@ -94,18 +100,6 @@ bool TClipboardSharing::OwnedByToolkit(TSelection selection) const {
 TSelectionContent TextContent(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
   return Utf8TextContent(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-}
-
-TSelectionContent Utf8TextContent(std::string bytes) {
-  // ASCII text is the same bytes in both forms: they are shared then.
-  const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  auto utf8 = std::make_shared<const std::string>(std::move(bytes));
-  const auto string = ascii ? utf8 : std::make_shared<const std::string>(Latin1Of(*utf8));
-  return {{"UTF8_STRING", "UTF8_STRING", utf8},
-          {"text/plain;charset=utf-8", "text/plain;charset=utf-8", utf8},
-          {"TEXT", "UTF8_STRING", utf8},
-          {"text/plain", "text/plain", utf8},
-          {"STRING", "STRING", string}};
 }
 
 TSelectionContent ContentOf(const QMimeData& data) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "selection_keeper.h"
+#include "text_forms.h"
 
 class QMimeData;
 
@@ -30,6 +31,9 @@ class TClipboardSharing : public QObject {
   // (UTF-8, or whatever bytes it gave, kept as they are); the keeper takes the selection with it.
   // Call on the UI thread.
   void KeepText(TSelection selection, std::string text);
+  // The same for text other code of the program left on the X server (TStoredText): the keeper
+  // reads it on its own thread, so a large copy costs the UI thread no second transfer.
+  void KeepStoredText(TSelection selection, TStoredText stored);
   // The time other code of the program takes a selection with on a connection of its own, right
   // before it does: the selection's last change of owner (TSelectionKeeper::ChangedAt), which the
   // widgets' later copies and clears in the same turn are never older than. None when unknown.
@@ -42,6 +46,7 @@ class TClipboardSharing : public QObject {
   void Changed(QClipboard::Mode mode);
   bool OwnedByToolkit(TSelection selection) const;
   void Keep(TSelection selection, TSelectionContent content);
+  void Kept(TSelection selection, bool owned);
 
   std::unique_ptr<TSelectionKeeper> FKeeper;
   std::uint32_t FClipboardAtom = 0;
@@ -50,10 +55,8 @@ class TClipboardSharing : public QObject {
 // What a selection holds for the text, in the forms X clients ask text in: UTF8_STRING, TEXT and
 // text/plain;charset=utf-8 (UTF-8), text/plain (UTF-8, the desktop's encoding), STRING (Latin-1,
 // a character it lacks as "?").
+// Text given as bytes: Utf8TextContent (text_forms.h).
 TSelectionContent TextContent(const QString& text);
-// The same for text given as bytes (UTF-8): the UTF-8 forms are the bytes exactly as given, also
-// when they are no UTF-8; STRING is their Latin-1 reading (latin1_text.h).
-TSelectionContent Utf8TextContent(std::string bytes);
 // What a selection holds for the toolkit's data: its text as above, each other format by its own
 // name, a picture as image/png.
 TSelectionContent ContentOf(const QMimeData& data);

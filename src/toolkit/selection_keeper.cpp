@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "text_forms.h"
+
 namespace tk {
 namespace {
 
@@ -61,9 +63,15 @@ constexpr std::uint32_t FixesEveryChange = 1 | 2 | 4;
 
 class TSelectionKeeper::TServer {
  public:
+  struct TRequest {
+    TSelectionContent content;
+    std::optional<TStoredText> stored;  // to be read once the selection is taken
+    std::uint64_t number = 0;
+  };
+
   explicit TServer(const std::string& display);
   ~TServer();
-  bool Keep(TSelection selection, TSelectionContent content, std::chrono::milliseconds timeout);
+  bool Keep(TSelection selection, TRequest request, std::chrono::milliseconds timeout);
   std::optional<std::uint32_t> ChangedAt(TSelection selection, std::chrono::milliseconds timeout);
 
  private:
@@ -76,10 +84,6 @@ class TSelectionKeeper::TServer {
     bool owned = false;
     xcb_timestamp_t since = XCB_CURRENT_TIME;
     std::vector<TAnswer> answers;
-  };
-  struct TRequest {
-    TSelectionContent content;
-    std::uint64_t number = 0;
   };
   // The callers' questions when a selection last changed owner, answered together.
   struct TQuestion {
@@ -102,7 +106,9 @@ class TSelectionKeeper::TServer {
   void Handle(const xcb_generic_event_t* event);
   void WatchOwners();
   void Settle(xcb_timestamp_t now);
-  void Acquire(std::size_t index, TRequest request, xcb_timestamp_t now);
+  bool Acquire(std::size_t index, TRequest& request, xcb_timestamp_t now);
+  void ReadStored(std::size_t index, const TStoredText& stored);
+  std::vector<TAnswer> Answers(TSelectionContent& content);
   void Answer(const xcb_selection_request_event_t& request);
   bool Provide(const THeld& held, xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property);
   void Continue(const xcb_property_notify_event_t& notify);
@@ -194,11 +200,12 @@ TSelectionKeeper::TServer::~TServer() {
   xcb_disconnect(FConnection);
 }
 
-bool TSelectionKeeper::TServer::Keep(TSelection selection, TSelectionContent content, std::chrono::milliseconds timeout) {
+bool TSelectionKeeper::TServer::Keep(TSelection selection, TRequest request, std::chrono::milliseconds timeout) {
   const std::size_t index = Index(selection);
   std::unique_lock lock(FMutex);
   const std::uint64_t number = ++FNumber;
-  FRequests[index] = TRequest{std::move(content), number};
+  request.number = number;
+  FRequests[index] = std::move(request);
   const std::uint64_t one = 1;
   [[maybe_unused]] const auto written = write(FWake, &one, sizeof one);
   if (!FSettled.wait_for(lock, timeout, [&] { return FSettledNumber[index] >= number; })) return false;
@@ -356,21 +363,38 @@ void TSelectionKeeper::TServer::Handle(const xcb_generic_event_t* event) {
   }
 }
 
-// Everything asked before the server's time `now` came back: the pending copies are taken, then the
-// questions answered.
+// Everything asked before the server's time `now` came back: the pending copies are taken, the
+// questions answered, and only then is stored text read, which the callers do not wait for.
 void TSelectionKeeper::TServer::Settle(xcb_timestamp_t now) {
+  std::array<std::optional<TStoredText>, 2> reads;
   for (std::size_t i = 0; i < 2; ++i) {
     if (!FPending[i]) continue;
     TRequest request = std::move(*FPending[i]);
     FPending[i].reset();
-    Acquire(i, std::move(request), now);
+    if (Acquire(i, request, now)) reads[i] = std::move(request.stored);
   }
-  if (!FPendingQuestion) return;
-  const std::lock_guard lock(FMutex);
-  FAnsweredNumber = std::max(FAnsweredNumber, FPendingQuestion->number);
-  FAnswered = FChanged;
-  FPendingQuestion.reset();
-  FSettled.notify_all();
+  if (FPendingQuestion) {
+    const std::lock_guard lock(FMutex);
+    FAnsweredNumber = std::max(FAnsweredNumber, FPendingQuestion->number);
+    FAnswered = FChanged;
+    FPendingQuestion.reset();
+    FSettled.notify_all();
+  }
+  for (std::size_t i = 0; i < 2; ++i)
+    if (reads[i]) ReadStored(i, *reads[i]);
+}
+
+// Events that come meanwhile wait in the connection's queue: no request is answered before the
+// text is there.
+void TSelectionKeeper::TServer::ReadStored(std::size_t index, const TStoredText& stored) {
+  const xcb_atom_t property = Intern(stored.property);
+  const Owned<xcb_get_property_reply_t> value(xcb_get_property_reply(
+      FConnection, xcb_get_property(FConnection, 0, stored.window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
+      nullptr));
+  if (!value || value->format != 8) return;
+  const auto* const bytes = static_cast<const char*>(xcb_get_property_value(value.get()));
+  TSelectionContent text = Utf8TextContent(std::string(bytes, static_cast<std::size_t>(xcb_get_property_value_length(value.get()))));
+  FHeld[index].answers = Answers(text);
 }
 
 // The keeper takes the selection with the time of its last change of owner, not the server's
@@ -378,14 +402,8 @@ void TSelectionKeeper::TServer::Settle(xcb_timestamp_t now) {
 // be older than the present, and the X server ignores a request older than the last change. Taken
 // with the present time, the widgets' next copy, or their clearing the clipboard, in the same
 // turn of the message loop would be lost.
-void TSelectionKeeper::TServer::Acquire(std::size_t index, TRequest request, xcb_timestamp_t now) {
-  std::vector<TAnswer> answers;
-  for (TSelectionTarget& target : request.content) {
-    const xcb_atom_t name = Intern(target.target);
-    const xcb_atom_t type = Intern(target.type);
-    const bool repeated = std::any_of(answers.begin(), answers.end(), [&](const TAnswer& a) { return a.target == name; });
-    if (name != XCB_NONE && type != XCB_NONE && target.data && !repeated) answers.push_back({name, type, std::move(target.data)});
-  }
+bool TSelectionKeeper::TServer::Acquire(std::size_t index, TRequest& request, xcb_timestamp_t now) {
+  std::vector<TAnswer> answers = Answers(request.content);
   const xcb_timestamp_t time = FChanged[index].value_or(now);
   const xcb_atom_t selection = index == 0 ? FClipboard : XCB_ATOM_PRIMARY;
   xcb_set_selection_owner(FConnection, FWindow, selection, time);
@@ -397,6 +415,19 @@ void TSelectionKeeper::TServer::Acquire(std::size_t index, TRequest request, xcb
   FSettledNumber[index] = std::max(FSettledNumber[index], request.number);
   FSettledOwned[index] = owned;
   FSettled.notify_all();
+  return owned;
+}
+
+// Each target once, by its atom.
+std::vector<TSelectionKeeper::TServer::TAnswer> TSelectionKeeper::TServer::Answers(TSelectionContent& content) {
+  std::vector<TAnswer> answers;
+  for (TSelectionTarget& target : content) {
+    const xcb_atom_t name = Intern(target.target);
+    const xcb_atom_t type = Intern(target.type);
+    const bool repeated = std::any_of(answers.begin(), answers.end(), [&](const TAnswer& a) { return a.target == name; });
+    if (name != XCB_NONE && type != XCB_NONE && target.data && !repeated) answers.push_back({name, type, std::move(target.data)});
+  }
+  return answers;
 }
 
 // Every request is answered, also one timed before the keeper took the selection: the toolkit
@@ -517,7 +548,11 @@ TSelectionKeeper::TSelectionKeeper(const std::string& display) : FServer(std::ma
 TSelectionKeeper::~TSelectionKeeper() = default;
 
 bool TSelectionKeeper::Keep(TSelection selection, TSelectionContent content, std::chrono::milliseconds timeout) {
-  return FServer->Keep(selection, std::move(content), timeout);
+  return FServer->Keep(selection, {std::move(content), std::nullopt}, timeout);
+}
+
+bool TSelectionKeeper::KeepStoredText(TSelection selection, TStoredText stored, std::chrono::milliseconds timeout) {
+  return FServer->Keep(selection, {{}, std::move(stored)}, timeout);
 }
 
 std::optional<std::uint32_t> TSelectionKeeper::ChangedAt(TSelection selection, std::chrono::milliseconds timeout) {

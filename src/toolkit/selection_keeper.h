@@ -25,6 +25,13 @@ struct TSelectionTarget {
 };
 using TSelectionContent = std::vector<TSelectionTarget>;
 
+// Text another client of the same X display left in a property of a window (SDL keeps the text it
+// copies on the root window), as UTF-8 bytes.
+struct TStoredText {
+  std::uint32_t window = 0;
+  std::string property;
+};
+
 class TSelectionKeeper {
  public:
   // Connects to the X display of that name; throws std::runtime_error when it cannot.
@@ -41,6 +48,10 @@ class TSelectionKeeper {
   // waiting up to `timeout` for the X server. Whoever takes the selection from the keeper, or gives
   // it up while the keeper owns it, leaves the keeper owning nothing.
   bool Keep(TSelection selection, TSelectionContent content, std::chrono::milliseconds timeout);
+  // The same for stored text, in the forms of Utf8TextContent (text_forms.h): the keeper takes the
+  // selection, tells the caller, then reads the text on its own thread and answers with it (a
+  // request in the meantime waits for the read). The text read is the property's value then.
+  bool KeepStoredText(TSelection selection, TStoredText stored, std::chrono::milliseconds timeout);
 
   // The time the X server recorded for the selection's last change of owner, counting every change
   // made before the call; none when the keeper has heard of no change since it started, or the X

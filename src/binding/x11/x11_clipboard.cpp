@@ -1,5 +1,4 @@
 // Copies seen on SDL's X connection: an Xlib after-function there sees each request SDL makes.
-#include <climits>
 #include <optional>
 
 #include "../foreign_window.h"
@@ -14,21 +13,9 @@ namespace sdl::x11 {
 namespace {
 
 // Where SDL keeps the text of a selection it owns (its own names, SDL_x11clipboard.c).
-std::string KeptText(Display* display, TSelection selection) {
-  const Atom kept =
-      XInternAtom(display, selection == TSelection::Clipboard ? "SDL_CUTBUFFER" : "SDL_CUTBUFFER_PRIMARY_SELECTION", False);
-  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-  Atom type = None;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::string text;
-  if (XGetWindowProperty(display, DefaultRootWindow(display), kept, 0, INT_MAX / 4, False, utf8, &type, &format, &items,
-                         &after, &data) == Success &&
-      type == utf8 && format == 8 && data)
-    text.assign(reinterpret_cast<const char*>(data), items);
-  if (data) XFree(data);
-  return text;
+TStoredCopy Stored(Display* display, TSelection selection) {
+  return {DefaultRootWindow(display),
+          selection == TSelection::Clipboard ? "SDL_CUTBUFFER" : "SDL_CUTBUFFER_PRIMARY_SELECTION"};
 }
 
 // Whether the request Xlib made last still waits in its buffer, where it can be changed before it
@@ -42,7 +29,7 @@ bool StillBuffered(const Display* display) {
 // request, seen here before SDL's call returns, is a copy.
 int AfterRequest(Display* display) {
   TConnection& watch = Connection();
-  if (display == watch.display && !watch.readingCopy && watch.copies.copied) {
+  if (display == watch.display && watch.copies.copied) {
     auto* const request = reinterpret_cast<xSetSelectionOwnerReq*>(display->last_req);
     std::optional<TSelection> selection;
     if (request->reqType == X_SetSelectionOwner && request->window != None) {
@@ -50,13 +37,12 @@ int AfterRequest(Display* display) {
       if (request->selection == watch.clipboard) selection = TSelection::Clipboard;
     }
     if (selection) {
-      // Asking for the time and reading the text make requests of their own, which come back here.
-      watch.readingCopy = true;
       if (request->time == CurrentTime && watch.copies.timeOf && StillBuffered(display))
         if (const auto time = watch.copies.timeOf(*selection)) request->time = *time;
-      std::string text = KeptText(display, *selection);
-      watch.readingCopy = false;
-      watch.copies.copied(*selection, std::move(text));
+      // SDL's request must reach the X server before anyone takes the selection from SDL (the
+      // round trip's own request comes back here, and is no copy).
+      XSync(display, False);
+      watch.copies.copied(*selection, Stored(display, *selection));
     }
   }
   return watch.previousAfter ? watch.previousAfter(display) : 0;

@@ -33,7 +33,6 @@ struct TConnection {
   Atom clipboard = None;
   int (*previousAfter)(Display*) = nullptr;
   TCopyWatch copies;
-  bool readingCopy = false;
   // The last window whose handles were asked for: input asks for every event.
   SDL_Window* handled = nullptr;
   ::Window handledWindow = 0;

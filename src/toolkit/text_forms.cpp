@@ -1,6 +1,8 @@
-#include "latin1_text.h"
+#include "text_forms.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 
 namespace tk {
 namespace {
@@ -48,6 +50,18 @@ std::string Latin1Of(std::string_view utf8) {
     at += length;
   }
   return latin1;
+}
+
+TSelectionContent Utf8TextContent(std::string bytes) {
+  // ASCII text is the same bytes in both forms: they are shared then.
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  auto utf8 = std::make_shared<const std::string>(std::move(bytes));
+  const auto string = ascii ? utf8 : std::make_shared<const std::string>(Latin1Of(*utf8));
+  return {{"UTF8_STRING", "UTF8_STRING", utf8},
+          {"text/plain;charset=utf-8", "text/plain;charset=utf-8", utf8},
+          {"TEXT", "UTF8_STRING", utf8},
+          {"text/plain", "text/plain", utf8},
+          {"STRING", "STRING", string}};
 }
 
 }  // namespace tk
