@@ -329,6 +329,42 @@ TEST_F(ClipboardTest, HostedCodesBytesComeBackUnchanged) {
   }
 }
 
+// The program's own widgets read each copy in the form it has, whoever made it, after the copies
+// of a turn kept the toolkit's clock behind the X server's: a picture, then hosted code's text,
+// then a picture again.
+TEST_F(ClipboardTest, TheProgramsOwnPastesSeeEachCopysForm) {
+  QImage picture(3, 2, QImage::Format_RGB32);
+  picture.fill(qRgb(200, 40, 90));
+  QImage pasted;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Hosted([&] { QGuiApplication::clipboard()->setImage(picture); });
+    Hosted([&] { pasted = QGuiApplication::clipboard()->image(); });
+    EXPECT_EQ(pasted.convertToFormat(QImage::Format_RGB32), picture);
+    Copy(Side::Hosted, Selection::Clipboard, "text after a picture");
+    EXPECT_EQ(Paste(Side::Widget, Selection::Clipboard).text, "text after a picture");
+  }
+}
+
+// The toolkit hears of hosted code's copy after a widget's copy and the user's next input, as it
+// hears of any other program's copy: it says the clipboard changed.
+TEST_F(ClipboardTest, TheToolkitHearsOfHostedCodesCopyAfterAWidgets) {
+  for (const Selection selection : {Selection::Clipboard, Selection::Primary}) {
+    SCOPED_TRACE(Name(selection));
+    const QClipboard::Mode mode = selection == Selection::Clipboard ? QClipboard::Clipboard : QClipboard::Selection;
+    Copy(Side::Widget, selection, "copied by a widget");
+    Click(target);
+    ASSERT_TRUE(WaitUntil([&] { return target->hasFocus(); }));
+    int changes = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        QGuiApplication::clipboard(), &QClipboard::changed, [&](QClipboard::Mode changed) { changes += changed == mode; });
+    Copy(Side::Hosted, selection, "copied by hosted code");
+    EXPECT_TRUE(WaitUntil([&] { return changes > 0; }));
+    QObject::disconnect(counting);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(mode).toStdString(), "copied by hosted code");
+  }
+}
+
 // The keeper answers other programs while the program's UI thread is busy (here running hosted
 // code that waits for another program's paste), for text copied by a widget or by hosted code.
 TEST_F(ClipboardTest, AnotherProgramPastesWhileTheUiThreadIsBusy) {

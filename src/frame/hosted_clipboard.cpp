@@ -27,7 +27,7 @@ tk::TSelection ToolkitSelection(sdl::TSelection selection) {
 std::optional<std::uint32_t> TimeOfCopy(sdl::TSelection selection) {
   std::optional<std::uint32_t> time;
   tk::Guarded([&] {
-    if (tk::TClipboardSharing* const sharing = Sharing()) time = sharing->ChangedAt(ToolkitSelection(selection));
+    if (tk::TClipboardSharing* const sharing = Sharing()) time = sharing->TimeToTake(ToolkitSelection(selection));
   });
   return time;
 }

@@ -15,6 +15,7 @@
 
 #include "selection_keeper.h"
 #include "text_forms.h"
+#include "toolkit_clock.h"
 
 class QMimeData;
 
@@ -35,19 +36,22 @@ class TClipboardSharing : public QObject {
   // reads it on its own thread, so a large copy costs the UI thread no second transfer.
   void KeepStoredText(TSelection selection, TStoredText stored);
   // The time other code of the program takes a selection with on a connection of its own, right
-  // before it does: the selection's last change of owner (TSelectionKeeper::ChangedAt), which the
-  // widgets' later copies and clears in the same turn are never older than. None when unknown.
-  std::optional<std::uint32_t> ChangedAt(TSelection selection) const;
+  // before it does: the toolkit's own clock (TToolkitClock), or the selection's last change of
+  // owner when that is later (TSelectionKeeper::ChangedAt). The widgets' later copies and clears,
+  // also in the same turn, are never older than it. None when the last change is unknown.
+  std::optional<std::uint32_t> TimeToTake(TSelection selection) const;
 
   // How long a copy waits for the keeper to take the selection; the X server answers in far less.
   static constexpr std::chrono::milliseconds KeepTimeout{200};
 
  private:
   void Changed(QClipboard::Mode mode);
-  bool OwnedByToolkit(TSelection selection) const;
+  // The toolkit's window that owns the selection, as the X server says; none when another does.
+  std::optional<std::uint32_t> ToolkitOwner(TSelection selection) const;
   void Keep(TSelection selection, TSelectionContent content);
   void Kept(TSelection selection, bool owned);
 
+  TToolkitClock FClock;
   std::unique_ptr<TSelectionKeeper> FKeeper;
   std::uint32_t FClipboardAtom = 0;
 };

@@ -66,6 +66,7 @@ class TSelectionKeeper::TServer {
   struct TRequest {
     TSelectionContent content;
     std::optional<TStoredText> stored;  // to be read once the selection is taken
+    xcb_window_t ownerWindow = XCB_NONE;  // the window the selection is taken in the name of; none: the keeper's
     std::uint64_t number = 0;
   };
 
@@ -406,10 +407,13 @@ bool TSelectionKeeper::TServer::Acquire(std::size_t index, TRequest& request, xc
   std::vector<TAnswer> answers = Answers(request.content);
   const xcb_timestamp_t time = FChanged[index].value_or(now);
   const xcb_atom_t selection = index == 0 ? FClipboard : XCB_ATOM_PRIMARY;
-  xcb_set_selection_owner(FConnection, FWindow, selection, time);
+  const xcb_window_t window = request.ownerWindow != XCB_NONE ? request.ownerWindow : FWindow;
+  xcb_set_selection_owner(FConnection, window, selection, time);
   const Owned<xcb_get_selection_owner_reply_t> owner(
       xcb_get_selection_owner_reply(FConnection, xcb_get_selection_owner(FConnection, selection), nullptr));
-  const bool owned = owner && owner->owner == FWindow;
+  // Whoever owns it in the keeper's name or another's, the X server sends the requests to the
+  // client that took it, and a clear when another takes it.
+  const bool owned = owner && owner->owner == window;
   if (owned) FHeld[index] = THeld{true, time, std::move(answers)};
   const std::lock_guard lock(FMutex);
   FSettledNumber[index] = std::max(FSettledNumber[index], request.number);
@@ -547,8 +551,9 @@ TSelectionKeeper::TSelectionKeeper(const std::string& display) : FServer(std::ma
 
 TSelectionKeeper::~TSelectionKeeper() = default;
 
-bool TSelectionKeeper::Keep(TSelection selection, TSelectionContent content, std::chrono::milliseconds timeout) {
-  return FServer->Keep(selection, {std::move(content), std::nullopt}, timeout);
+bool TSelectionKeeper::Keep(TSelection selection, TSelectionContent content, std::chrono::milliseconds timeout,
+                            std::uint32_t ownerWindow) {
+  return FServer->Keep(selection, {std::move(content), std::nullopt, ownerWindow}, timeout);
 }
 
 bool TSelectionKeeper::KeepStoredText(TSelection selection, TStoredText stored, std::chrono::milliseconds timeout) {

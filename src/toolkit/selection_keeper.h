@@ -47,7 +47,12 @@ class TSelectionKeeper {
   // can still take it after the keeper). Returns whether the keeper owns the selection now, after
   // waiting up to `timeout` for the X server. Whoever takes the selection from the keeper, or gives
   // it up while the keeper owns it, leaves the keeper owning nothing.
-  bool Keep(TSelection selection, TSelectionContent content, std::chrono::milliseconds timeout);
+  // With `ownerWindow`, another client's window on the display, the keeper takes the selection in
+  // that window's name: the X server still sends every request, and the clear when another client
+  // takes it, to the keeper, while that client (the toolkit, whose copy it is) sees its own window
+  // as the owner and reads its own copy without asking anyone.
+  bool Keep(TSelection selection, TSelectionContent content, std::chrono::milliseconds timeout,
+            std::uint32_t ownerWindow = 0);
   // The same for stored text, in the forms of Utf8TextContent (text_forms.h): the keeper takes the
   // selection, tells the caller, then reads the text on its own thread and answers with it (a
   // request in the meantime waits for the read). The text read is the property's value then.
