@@ -84,9 +84,9 @@ Section LargeCopy(std::size_t bytes, int runs) {
   const Times frame = OnAFrame(text, runs);
   const std::string mb = std::to_string(bytes / 1'000'000) + " MB";
   return CompareSection(mb + " copy, frame against SDL's own window", "TSdlFrame", "SDL's own window",
-                        {{"SDL_SetClipboardText", frame.copy, sdl.copy, "ms", 0},
-                         {"paste by another program (xclip)", frame.paste, sdl.paste, "ms", 0},
-                         {"SDL_GetClipboardText", frame.get, sdl.get, "ms", 0},
+                        {{"SDL_SetClipboardText", frame.copy, sdl.copy, "ms", 1.5},
+                         {"paste by another program (xclip)", frame.paste, sdl.paste, "ms", 1.5},
+                         {"SDL_GetClipboardText", frame.get, sdl.get, "ms", 1.5},
                          {"copy and both pastes", frame.copy + frame.paste + frame.get, sdl.copy + sdl.paste + sdl.get,
                           "ms", 1.5}},
                         "Hosted code copies " + mb + " of UTF-8 text, another program pastes it with xclip while the "
