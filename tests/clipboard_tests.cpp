@@ -436,6 +436,16 @@ TEST_F(ClipboardTest, TextLargerThanOneRequestPastesPieceByPiece) {
   EXPECT_TRUE(Paste(Side::OtherProgram, Selection::Clipboard).text == large);
 }
 
+// A large copy by hosted code, read by the keeper on its own thread, arrives whole at another
+// program and at hosted code.
+TEST_F(ClipboardTest, HostedCodesLargeCopyArrivesWhole) {
+  std::string large;
+  for (int line = 0; large.size() < 10'000'000; ++line) large += "line " + std::to_string(line) + ": Grüße, 世界\n";
+  Copy(Side::Hosted, Selection::Clipboard, large);
+  EXPECT_TRUE(Paste(Side::OtherProgram, Selection::Clipboard).text == large);
+  EXPECT_TRUE(Paste(Side::Hosted, Selection::Clipboard).text == large);
+}
+
 // SDL's video sub-system stopped and started again: what was copied stays, and the new
 // connection's copies are kept too.
 TEST_F(ClipboardTest, CopiesSurviveARestartOfSdlsVideo) {
