@@ -1,7 +1,8 @@
 #pragma once
 // The toolkit's clock as far as the X server is concerned: the toolkit names the time of the last
-// event it read (keys, buttons, motion, property changes) in its selection requests, never the
-// server's present time. The latest such time seen in the events it reads is a lower bound of
+// event it read in its selection requests, never the server's present time. The latest time seen
+// in the core events it takes its time from (keys, property changes, and buttons and motion where
+// they come as core events, not XInput 2 ones, which are left out) is a lower bound of
 // the time it will name next: a selection taken at that time never makes the toolkit's next copy
 // or clear too old for the X server, while the toolkit still sees it as a change after its own
 // last copy (and so drops what it kept of the old owner's formats).
