@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "binding/sdl_clipboard.h"
