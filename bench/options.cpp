@@ -11,6 +11,7 @@ BenchOptions BenchOptions::Parse(int argc, char** argv) {
     if (arg == "--drawing-only") options.drawingOnly = true;
     if (arg == "--containers-only") options.containersOnly = true;
     if (arg == "--large-picture-only") options.largePictureOnly = true;
+    if (arg == "--clipboard-only") options.clipboardOnly = true;
   }
   return options;
 }
@@ -20,5 +21,6 @@ bool BenchOptions::Runs(Part part) const {
   if (drawingOnly) return part == Part::Drawing;
   if (containersOnly) return part == Part::Containers;
   if (largePictureOnly) return part == Part::LargePicture;
+  if (clipboardOnly) return part == Part::Clipboard;
   return true;
 }

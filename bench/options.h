@@ -1,11 +1,12 @@
 #pragma once
 // What one run of the benchmark program does, from its command line:
-//   sdlframe_bench REPORT_FOLDER [--instructions | --instructions-from DUMPS] [--scale-only | --drawing-only | --containers-only | --large-picture-only]
+//   sdlframe_bench REPORT_FOLDER [--instructions | --instructions-from DUMPS] [--scale-only | --drawing-only | --containers-only | --large-picture-only |
+//                  --clipboard-only]
 //                  [Google Benchmark flags]
 #include <string>
 
 // The parts of the program a run may be limited to.
-enum class Part { Drawing, Scale, Containers, LargePicture, Other };
+enum class Part { Drawing, Scale, Containers, LargePicture, Clipboard, Other };
 
 struct BenchOptions {
   std::string folder = "bench";     // where the report, the chart and the test pictures go
@@ -15,6 +16,7 @@ struct BenchOptions {
   bool drawingOnly = false;         // only the per-call comparison, printed, no report
   bool containersOnly = false;      // only the frame in a form
   bool largePictureOnly = false;    // only the largest picture against Qt's reader
+  bool clipboardOnly = false;       // only the large copy against SDL's own window
 
   static BenchOptions Parse(int argc, char** argv);
   // Whether this run measures the sections of `part`.

@@ -1,6 +1,7 @@
 // Benchmarks of TSdlFrame against raw SDL 2 on the same window, full redraws against Qt's raster
 // widget, its timer against the clock, its start-up against a bare window, its memory use, and
-// the picture loader on hostile files, a small change on a large frame, and many frames at 100/s.
+// the picture loader on hostile files, a small change on a large frame, many frames at 100/s, and
+// a large copy by hosted code against SDL's own window.
 // Writes report.md and ratios.png. Each section is a file of its own in sections/ and returns its
 // rows with their targets; this runs them from one list, and the report lays them out in its order.
 // A new benchmark is a new section file (with its header and include) and one line in the list.
@@ -18,6 +19,7 @@
 #include "sections/frame_timer.h"
 #include "sections/input_delivery.h"
 #include "sections/instructions.h"
+#include "sections/large_copy.h"
 #include "sections/large_picture.h"
 #include "sections/memory.h"
 #include "sections/picture_path.h"
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
         {Part::Containers, [] { return ContainerCost(); }},
         {Part::Containers, [] { return NativeAncestorsCost(); }},
         {Part::LargePicture, [&] { return LargePicture(surfaces.Software(), options.folder); }},
+        {Part::Clipboard, [] { return LargeCopy(); }},
     };
     std::vector<Section> measured;
     for (const auto& [part, run] : sections)

@@ -280,6 +280,91 @@ TEST_F(ClipboardTest, TextCopiedOnEachSidePastesOnEverySideInTime) {
   }
 }
 
+// What a run of copies and clears in one turn of the message loop leaves for another program: the
+// last copy, whoever made it, or nothing after a clear, as two copies in a row do in plain Qt.
+TEST_F(ClipboardTest, TheLastCopyOrClearInATurnIsWhatAnotherProgramPastes) {
+  enum class Act { WidgetCopies, WidgetClears, HostedCopies };
+  struct Step {
+    Act act;
+    const char* text = "";
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+    const char* pasted;
+  } cases[] = {
+      {"a widget copies twice", {{Act::WidgetCopies, "first"}, {Act::WidgetCopies, "second"}}, "second"},
+      {"a widget copies, then clears", {{Act::WidgetCopies, "widget's secret"}, {Act::WidgetClears}}, ""},
+      {"hosted code copies, a widget clears", {{Act::HostedCopies, "hosted secret"}, {Act::WidgetClears}}, ""},
+      {"hosted code, then a widget copies", {{Act::HostedCopies, "by hosted code"}, {Act::WidgetCopies, "by a widget"}}, "by a widget"},
+      {"a widget, then hosted code copies", {{Act::WidgetCopies, "by a widget"}, {Act::HostedCopies, "by hosted code"}}, "by hosted code"},
+  };
+  for (const Selection selection : {Selection::Clipboard, Selection::Primary}) {
+    const QClipboard::Mode mode = selection == Selection::Clipboard ? QClipboard::Clipboard : QClipboard::Selection;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(Name(selection)) + ": " + c.name);
+      Hosted([&] {
+        for (const Step& step : c.steps) {
+          if (step.act == Act::WidgetCopies) QGuiApplication::clipboard()->setText(step.text, mode);
+          if (step.act == Act::WidgetClears) QGuiApplication::clipboard()->clear(mode);
+          if (step.act == Act::HostedCopies)
+            EXPECT_EQ(selection == Selection::Clipboard ? SDL_SetClipboardText(step.text) : SDL_SetPrimarySelectionText(step.text), 0);
+        }
+      });
+      EXPECT_EQ(Paste(Side::OtherProgram, selection).text, c.pasted);
+    }
+  }
+}
+
+// Bytes hosted code copies come back as they were, also when they are no UTF-8: to hosted code
+// and, in the UTF-8 forms, to another program.
+TEST_F(ClipboardTest, HostedCodesBytesComeBackUnchanged) {
+  const std::string bytes = "Latin-1 \xe9t\xe9, a lone \xc3, \xff\xfe, \xed\xa0\x80 and UTF-8 Gr\xc3\xbc\xc3\x9f" "e";
+  for (const Selection selection : {Selection::Clipboard, Selection::Primary}) {
+    SCOPED_TRACE(Name(selection));
+    Copy(Side::Hosted, selection, bytes);
+    EXPECT_EQ(Paste(Side::Hosted, selection).text, bytes);
+    EXPECT_EQ(Paste(Side::OtherProgram, selection, "UTF8_STRING").text, bytes);
+    EXPECT_EQ(Paste(Side::OtherProgram, selection, "text/plain;charset=utf-8").text, bytes);
+  }
+}
+
+// The program's own widgets read each copy in the form it has, whoever made it, after the copies
+// of a turn kept the toolkit's clock behind the X server's: a picture, then hosted code's text,
+// then a picture again.
+TEST_F(ClipboardTest, TheProgramsOwnPastesSeeEachCopysForm) {
+  QImage picture(3, 2, QImage::Format_RGB32);
+  picture.fill(qRgb(200, 40, 90));
+  QImage pasted;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Hosted([&] { QGuiApplication::clipboard()->setImage(picture); });
+    Hosted([&] { pasted = QGuiApplication::clipboard()->image(); });
+    EXPECT_EQ(pasted.convertToFormat(QImage::Format_RGB32), picture);
+    Copy(Side::Hosted, Selection::Clipboard, "text after a picture");
+    EXPECT_EQ(Paste(Side::Widget, Selection::Clipboard).text, "text after a picture");
+  }
+}
+
+// The toolkit hears of hosted code's copy after a widget's copy and the user's next input, as it
+// hears of any other program's copy: it says the clipboard changed.
+TEST_F(ClipboardTest, TheToolkitHearsOfHostedCodesCopyAfterAWidgets) {
+  for (const Selection selection : {Selection::Clipboard, Selection::Primary}) {
+    SCOPED_TRACE(Name(selection));
+    const QClipboard::Mode mode = selection == Selection::Clipboard ? QClipboard::Clipboard : QClipboard::Selection;
+    Copy(Side::Widget, selection, "copied by a widget");
+    Click(target);
+    ASSERT_TRUE(WaitUntil([&] { return target->hasFocus(); }));
+    int changes = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        QGuiApplication::clipboard(), &QClipboard::changed, [&](QClipboard::Mode changed) { changes += changed == mode; });
+    Copy(Side::Hosted, selection, "copied by hosted code");
+    EXPECT_TRUE(WaitUntil([&] { return changes > 0; }));
+    QObject::disconnect(counting);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(mode).toStdString(), "copied by hosted code");
+  }
+}
+
 // The keeper answers other programs while the program's UI thread is busy (here running hosted
 // code that waits for another program's paste), for text copied by a widget or by hosted code.
 TEST_F(ClipboardTest, AnotherProgramPastesWhileTheUiThreadIsBusy) {
@@ -349,6 +434,16 @@ TEST_F(ClipboardTest, TextLargerThanOneRequestPastesPieceByPiece) {
   EXPECT_EQ(hosted.text, "");
   EXPECT_LT(hosted.ms, BoundMs);
   EXPECT_TRUE(Paste(Side::OtherProgram, Selection::Clipboard).text == large);
+}
+
+// A large copy by hosted code, read by the keeper on its own thread, arrives whole at another
+// program and at hosted code.
+TEST_F(ClipboardTest, HostedCodesLargeCopyArrivesWhole) {
+  std::string large;
+  for (int line = 0; large.size() < 10'000'000; ++line) large += "line " + std::to_string(line) + ": Grüße, 世界\n";
+  Copy(Side::Hosted, Selection::Clipboard, large);
+  EXPECT_TRUE(Paste(Side::OtherProgram, Selection::Clipboard).text == large);
+  EXPECT_TRUE(Paste(Side::Hosted, Selection::Clipboard).text == large);
 }
 
 // SDL's video sub-system stopped and started again: what was copied stays, and the new

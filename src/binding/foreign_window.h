@@ -7,15 +7,13 @@
 // Every call does nothing for a window SDL does not wrap on X11.
 #include <SDL.h>
 
-#include <functional>
-#include <string>
-
 // The layer's public types these calls take (sdl_input.h, sdl_clipboard.h), named only: those
 // headers' sources include this one.
 namespace sdl {
 struct TInput;
 enum class TWindowChange;
 enum class TSelection;
+struct TCopyWatch;
 }  // namespace sdl
 
 namespace sdl::window_system {
@@ -61,9 +59,8 @@ void FollowProgram(SDL_Window* window);
 // Whether the program's SDL code emptied SDL's queue when it last ran (FollowProgram).
 bool ProgramPolls(SDL_Window* window);
 
-// Watches SDL's connection, the one that wraps the window, for copies (sdl_clipboard.h; `copied`
-// is its TCopied).
-void WatchCopies(SDL_Window* window, std::function<void(TSelection selection, const std::string& text)> copied);
+// Watches SDL's connection, the one that wraps the window, for copies (sdl_clipboard.h).
+void WatchCopies(SDL_Window* window, TCopyWatch watch);
 
 // The window is about to go: nothing is kept for it.
 void Forget(SDL_Window* window);

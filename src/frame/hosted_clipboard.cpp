@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "binding/sdl_clipboard.h"
@@ -19,11 +21,24 @@ QPointer<tk::TClipboardSharing>& Sharing() {
   return sharing;
 }
 
-// Inside SDL's call, on the UI thread.
-void Copied(sdl::TSelection selection, const std::string& text) {
+tk::TSelection ToolkitSelection(sdl::TSelection selection) {
+  return selection == sdl::TSelection::Clipboard ? tk::TSelection::Clipboard : tk::TSelection::Primary;
+}
+
+// Inside SDL's call, on the UI thread, before SDL takes the selection.
+std::optional<std::uint32_t> TimeOfCopy(sdl::TSelection selection) {
+  std::optional<std::uint32_t> time;
+  tk::Guarded([&] {
+    if (tk::TClipboardSharing* const sharing = Sharing()) time = sharing->TimeToTake(ToolkitSelection(selection));
+  });
+  return time;
+}
+
+// Inside SDL's call, on the UI thread, after SDL took the selection.
+void Copied(sdl::TSelection selection, const sdl::TStoredCopy& stored) {
   tk::Guarded([&] {
     if (tk::TClipboardSharing* const sharing = Sharing())
-      sharing->KeepText(selection == sdl::TSelection::Clipboard ? tk::TSelection::Clipboard : tk::TSelection::Primary, text);
+      sharing->KeepStoredText(ToolkitSelection(selection), {static_cast<std::uint32_t>(stored.window), stored.property});
   });
 }
 
@@ -39,5 +54,5 @@ void ShareClipboardWithHostedCode(sdl::TSdlWindowId window) {
       return;
     }
   }
-  sdl::SDL_WatchCopies(window, Copied);
+  sdl::SDL_WatchCopies(window, {TimeOfCopy, Copied});
 }

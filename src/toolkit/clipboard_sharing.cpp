@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <stdexcept>
-#include <string_view>
 
 #include "debug_output.h"
 #include "guard.h"
@@ -53,16 +52,34 @@ TClipboardSharing::~TClipboardSharing() = default;
 void TClipboardSharing::Changed(QClipboard::Mode mode) {
   if (mode != QClipboard::Clipboard && mode != QClipboard::Selection) return;
   const TSelection selection = mode == QClipboard::Clipboard ? TSelection::Clipboard : TSelection::Primary;
-  if (!OwnedByToolkit(selection)) return;
-  if (const QMimeData* const data = QGuiApplication::clipboard()->mimeData(mode)) Keep(selection, ContentOf(*data));
+  const std::optional<std::uint32_t> owner = ToolkitOwner(selection);
+  if (!owner) return;
+  // Taken in the name of the toolkit's own window: the toolkit goes on reading its own copy, as
+  // it does without a keeper, and never a list of formats it kept of an earlier owner.
+  if (const QMimeData* const data = QGuiApplication::clipboard()->mimeData(mode))
+    Kept(selection, FKeeper->Keep(selection, ContentOf(*data), KeepTimeout, *owner));
 }
 
-void TClipboardSharing::KeepText(TSelection selection, const std::string& text) {
-  Keep(selection, TextContent(QString::fromStdString(text)));
+void TClipboardSharing::KeepText(TSelection selection, std::string text) {
+  Keep(selection, Utf8TextContent(std::move(text)));
+}
+
+std::optional<std::uint32_t> TClipboardSharing::TimeToTake(TSelection selection) const {
+  const std::optional<std::uint32_t> changed = FKeeper->ChangedAt(selection, KeepTimeout);
+  if (!changed) return std::nullopt;
+  return Later(FClock.Now(), *changed) ? FClock.Now() : *changed;
+}
+
+void TClipboardSharing::KeepStoredText(TSelection selection, TStoredText stored) {
+  Kept(selection, FKeeper->KeepStoredText(selection, std::move(stored), KeepTimeout));
 }
 
 void TClipboardSharing::Keep(TSelection selection, TSelectionContent content) {
-  if (!FKeeper->Keep(selection, std::move(content), KeepTimeout))
+  Kept(selection, FKeeper->Keep(selection, std::move(content), KeepTimeout));
+}
+
+void TClipboardSharing::Kept(TSelection selection, bool owned) {
+  if (!owned)
     OutputDebugString(std::string("The selection keeper could not take the ") +
                       (selection == TSelection::Clipboard ? "clipboard" : "primary selection") +
                       "; pastes from this program may wait for it");
@@ -71,11 +88,11 @@ void TClipboardSharing::Keep(TSelection selection, TSelectionContent content) {
 // The toolkit's idea that it owns a selection can outlast the ownership (a selection taken from it
 // at the very millisecond it took it): the X server has the last word. Every window of the
 // toolkit's connection carries the connection's resource base.
-bool TClipboardSharing::OwnedByToolkit(TSelection selection) const {
+std::optional<std::uint32_t> TClipboardSharing::ToolkitOwner(TSelection selection) const {
   const bool claimed = selection == TSelection::Clipboard ? QGuiApplication::clipboard()->ownsClipboard()
                                                           : QGuiApplication::clipboard()->ownsSelection();
   QNativeInterface::QX11Application* const x11 = ToolkitX11();
-  if (!claimed || !x11) return false;
+  if (!claimed || !x11) return std::nullopt;
   xcb_connection_t* const connection = x11->connection();
   const xcb_atom_t atom = selection == TSelection::Clipboard ? FClipboardAtom : XCB_ATOM_PRIMARY;
   xcb_get_selection_owner_reply_t* const reply =
@@ -83,20 +100,13 @@ bool TClipboardSharing::OwnedByToolkit(TSelection selection) const {
   const xcb_window_t owner = reply ? reply->owner : XCB_NONE;
   std::free(reply);
   const xcb_setup_t* const setup = xcb_get_setup(connection);
-  return owner != XCB_NONE && (owner & ~setup->resource_id_mask) == setup->resource_id_base;
+  if (owner == XCB_NONE || (owner & ~setup->resource_id_mask) != setup->resource_id_base) return std::nullopt;
+  return owner;
 }
 
 TSelectionContent TextContent(const QString& text) {
-  const auto utf8 = Bytes(text.toUtf8());
-  const QByteArray latin1 = text.toLatin1();
-  // ASCII text is the same bytes in both: they are shared then.
-  const bool same = std::string_view(latin1.constData(), static_cast<std::size_t>(latin1.size())) == *utf8;
-  const auto string = same ? utf8 : Bytes(latin1);
-  return {{"UTF8_STRING", "UTF8_STRING", utf8},
-          {"text/plain;charset=utf-8", "text/plain;charset=utf-8", utf8},
-          {"TEXT", "UTF8_STRING", utf8},
-          {"text/plain", "text/plain", utf8},
-          {"STRING", "STRING", string}};
+  const QByteArray utf8 = text.toUtf8();
+  return Utf8TextContent(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 TSelectionContent ContentOf(const QMimeData& data) {

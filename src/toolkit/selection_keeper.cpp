@@ -2,8 +2,10 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +17,8 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+
+#include "text_forms.h"
 
 namespace tk {
 namespace {
@@ -34,13 +38,42 @@ struct Freed {
 template <typename Reply>
 using Owned = std::unique_ptr<Reply, Freed<Reply>>;
 
+// The two XFixes requests the keeper makes and the event it reads (the extension's protocol,
+// version 1); xcb fills in each request's first four bytes.
+struct TFixesQueryVersion {
+  std::uint8_t major = 0, minor = 0;
+  std::uint16_t length = 0;
+  std::uint32_t clientMajor = 1, clientMinor = 0;
+};
+struct TFixesSelectSelectionInput {
+  std::uint8_t major = 0, minor = 0;
+  std::uint16_t length = 0;
+  std::uint32_t window = 0, selection = 0, events = 0;
+};
+struct TFixesSelectionNotify {
+  std::uint8_t responseType, subtype;
+  std::uint16_t sequence;
+  std::uint32_t window, owner, selection, timestamp, selectionTimestamp;
+};
+constexpr std::uint8_t FixesQueryVersion = 0, FixesSelectSelectionInput = 2;
+// Every change of owner: a client taking the selection, its window destroyed, its connection closed.
+constexpr std::uint32_t FixesEveryChange = 1 | 2 | 4;
+
 }  // namespace
 
 class TSelectionKeeper::TServer {
  public:
+  struct TRequest {
+    TSelectionContent content;
+    std::optional<TStoredText> stored;  // to be read once the selection is taken
+    xcb_window_t ownerWindow = XCB_NONE;  // the window the selection is taken in the name of; none: the keeper's
+    std::uint64_t number = 0;
+  };
+
   explicit TServer(const std::string& display);
   ~TServer();
-  bool Keep(TSelection selection, TSelectionContent content, std::chrono::milliseconds timeout);
+  bool Keep(TSelection selection, TRequest request, std::chrono::milliseconds timeout);
+  std::optional<std::uint32_t> ChangedAt(TSelection selection, std::chrono::milliseconds timeout);
 
  private:
   struct TAnswer {
@@ -53,8 +86,8 @@ class TSelectionKeeper::TServer {
     xcb_timestamp_t since = XCB_CURRENT_TIME;
     std::vector<TAnswer> answers;
   };
-  struct TRequest {
-    TSelectionContent content;
+  // The callers' questions when a selection last changed owner, answered together.
+  struct TQuestion {
     std::uint64_t number = 0;
   };
   // An answer too large for one request, given piece by piece as the requestor deletes each
@@ -72,7 +105,11 @@ class TSelectionKeeper::TServer {
   bool TakeRequests();
   void HandleQueued();
   void Handle(const xcb_generic_event_t* event);
-  void Acquire(xcb_timestamp_t time);
+  void WatchOwners();
+  void Settle(xcb_timestamp_t now);
+  bool Acquire(std::size_t index, TRequest& request, xcb_timestamp_t now);
+  void ReadStored(std::size_t index, const TStoredText& stored);
+  std::vector<TAnswer> Answers(TSelectionContent& content);
   void Answer(const xcb_selection_request_event_t& request);
   bool Provide(const THeld& held, xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property);
   void Continue(const xcb_property_notify_event_t& notify);
@@ -87,6 +124,8 @@ class TSelectionKeeper::TServer {
   xcb_window_t FWindow = XCB_NONE;
   int FWake = -1;
   std::size_t FChunk = 0;  // the most bytes one property request carries
+  xcb_extension_t FFixes{"XFIXES", 0};
+  std::uint8_t FFixesNotify = 0;  // the type of XFixes' selection notification; 0 without XFixes
   xcb_atom_t FClipboard = XCB_NONE, FTargets = XCB_NONE, FTimestamp = XCB_NONE, FIncr = XCB_NONE,
              FTimeProperty = XCB_NONE, FManager = XCB_NONE, FSaveTargets = XCB_NONE, FSaveProperty = XCB_NONE;
 
@@ -96,12 +135,19 @@ class TSelectionKeeper::TServer {
   std::array<std::optional<TRequest>, 2> FRequests;
   std::array<std::uint64_t, 2> FSettledNumber{};
   std::array<bool, 2> FSettledOwned{};
+  std::optional<TQuestion> FQuestion;
+  std::uint64_t FAnsweredNumber = 0;
+  std::array<std::optional<xcb_timestamp_t>, 2> FAnswered;
   std::uint64_t FNumber = 0;
   bool FStopping = false;
 
   // The keeper's thread alone.
   std::array<std::optional<TRequest>, 2> FPending;
+  std::optional<TQuestion> FPendingQuestion;
   std::array<THeld, 2> FHeld;
+  // When each selection last changed owner, by anyone, as the X server recorded it (XFixes tells
+  // every change); none before the first change the keeper heard of.
+  std::array<std::optional<xcb_timestamp_t>, 2> FChanged;
   std::vector<TTransfer> FTransfers;
   std::map<std::string, xcb_atom_t> FAtoms;
 
@@ -133,6 +179,7 @@ TSelectionKeeper::TServer::TServer(const std::string& display) {
   FSaveProperty = Intern("SDLFRAME_SELECTION_SAVED");
   // A ChangeProperty request has 24 bytes of its own, 4 more when it is a big request.
   FChunk = static_cast<std::size_t>(xcb_get_maximum_request_length(FConnection)) * 4 - 28;
+  WatchOwners();
   FWake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (FWake < 0) {
     xcb_disconnect(FConnection);
@@ -154,15 +201,55 @@ TSelectionKeeper::TServer::~TServer() {
   xcb_disconnect(FConnection);
 }
 
-bool TSelectionKeeper::TServer::Keep(TSelection selection, TSelectionContent content, std::chrono::milliseconds timeout) {
+bool TSelectionKeeper::TServer::Keep(TSelection selection, TRequest request, std::chrono::milliseconds timeout) {
   const std::size_t index = Index(selection);
   std::unique_lock lock(FMutex);
   const std::uint64_t number = ++FNumber;
-  FRequests[index] = TRequest{std::move(content), number};
+  request.number = number;
+  FRequests[index] = std::move(request);
   const std::uint64_t one = 1;
   [[maybe_unused]] const auto written = write(FWake, &one, sizeof one);
   if (!FSettled.wait_for(lock, timeout, [&] { return FSettledNumber[index] >= number; })) return false;
   return FSettledOwned[index];
+}
+
+std::optional<std::uint32_t> TSelectionKeeper::TServer::ChangedAt(TSelection selection, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(FMutex);
+  const std::uint64_t number = ++FNumber;
+  FQuestion = TQuestion{number};
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const auto written = write(FWake, &one, sizeof one);
+  if (!FSettled.wait_for(lock, timeout, [&] { return FAnsweredNumber >= number; })) return std::nullopt;
+  return FAnswered[Index(selection)];
+}
+
+// The X server's own record of a selection's last change of owner cannot be asked for; the XFixes
+// extension tells each change as it happens, to the keeper's window.
+void TSelectionKeeper::TServer::WatchOwners() {
+  const xcb_query_extension_reply_t* const fixes = xcb_get_extension_data(FConnection, &FFixes);
+  if (!fixes || !fixes->present) return;
+  // The version must be agreed on before any other request of the extension.
+  TFixesQueryVersion version;
+  const xcb_protocol_request_t versionRequest{2, &FFixes, FixesQueryVersion, 0};
+  std::array<iovec, 4> parts{};
+  parts[2] = {&version, sizeof version};
+  const unsigned sequence = xcb_send_request(FConnection, XCB_REQUEST_CHECKED, parts.data() + 2, &versionRequest);
+  xcb_generic_error_t* error = nullptr;
+  std::free(xcb_wait_for_reply(FConnection, sequence, &error));
+  if (error) {
+    std::free(error);
+    return;
+  }
+  for (const xcb_atom_t selection : {FClipboard, static_cast<xcb_atom_t>(XCB_ATOM_PRIMARY)}) {
+    TFixesSelectSelectionInput select;
+    select.window = FWindow;
+    select.selection = selection;
+    select.events = FixesEveryChange;
+    const xcb_protocol_request_t selectRequest{2, &FFixes, FixesSelectSelectionInput, 1};
+    parts[2] = {&select, sizeof select};
+    xcb_send_request(FConnection, 0, parts.data() + 2, &selectRequest);
+  }
+  FFixesNotify = fixes->first_event;
 }
 
 xcb_atom_t TSelectionKeeper::TServer::Intern(const std::string& name) {
@@ -193,11 +280,14 @@ void TSelectionKeeper::TServer::Run() {
   const std::lock_guard lock(FMutex);
   for (std::size_t i = 0; i < 2; ++i)
     if (FPending[i] || FRequests[i]) FSettledNumber[i] = FNumber;
+  FAnsweredNumber = FNumber;
+  FAnswered = {};
   FSettled.notify_all();
 }
 
-// Moves the callers' requests to the keeper's side and asks the server for its time, which the
-// next property notification on the keeper's window brings. Returns whether the keeper stops.
+// Moves the callers' requests and questions to the keeper's side and asks the server for its time,
+// which the next property notification on the keeper's window brings, after every event the server
+// sent before it. Returns whether the keeper stops.
 bool TSelectionKeeper::TServer::TakeRequests() {
   bool asked = false;
   bool stopping = false;
@@ -209,6 +299,11 @@ bool TSelectionKeeper::TServer::TakeRequests() {
         FRequests[i].reset();
         asked = true;
       }
+    if (FQuestion) {
+      FPendingQuestion = FQuestion;
+      FQuestion.reset();
+      asked = true;
+    }
     stopping = FStopping;
   }
   if (asked) xcb_change_property(FConnection, XCB_PROP_MODE_APPEND, FWindow, FTimeProperty, XCB_ATOM_STRING, 8, 0, nullptr);
@@ -231,6 +326,11 @@ void TSelectionKeeper::TServer::WaitForEvents(std::optional<std::chrono::millise
 }
 
 void TSelectionKeeper::TServer::Handle(const xcb_generic_event_t* event) {
+  if (FFixesNotify != 0 && (event->response_type & 0x7f) == FFixesNotify) {
+    const auto& notify = *reinterpret_cast<const TFixesSelectionNotify*>(event);
+    if (const auto selection = SelectionOf(notify.selection)) FChanged[Index(*selection)] = notify.selectionTimestamp;
+    return;
+  }
   switch (event->response_type & 0x7f) {
     case 0:
       // An error: a requestor's window may go away while it is being answered; nothing to do.
@@ -238,7 +338,7 @@ void TSelectionKeeper::TServer::Handle(const xcb_generic_event_t* event) {
     case XCB_PROPERTY_NOTIFY: {
       const auto& notify = *reinterpret_cast<const xcb_property_notify_event_t*>(event);
       if (notify.window == FWindow && notify.atom == FTimeProperty && notify.state == XCB_PROPERTY_NEW_VALUE)
-        Acquire(notify.time);
+        Settle(notify.time);
       else
         Continue(notify);
       break;
@@ -264,29 +364,74 @@ void TSelectionKeeper::TServer::Handle(const xcb_generic_event_t* event) {
   }
 }
 
-void TSelectionKeeper::TServer::Acquire(xcb_timestamp_t time) {
+// Everything asked before the server's time `now` came back: the pending copies are taken, the
+// questions answered, and only then is stored text read, which the callers do not wait for.
+void TSelectionKeeper::TServer::Settle(xcb_timestamp_t now) {
+  std::array<std::optional<TStoredText>, 2> reads;
   for (std::size_t i = 0; i < 2; ++i) {
     if (!FPending[i]) continue;
     TRequest request = std::move(*FPending[i]);
     FPending[i].reset();
-    std::vector<TAnswer> answers;
-    for (TSelectionTarget& target : request.content) {
-      const xcb_atom_t name = Intern(target.target);
-      const xcb_atom_t type = Intern(target.type);
-      const bool repeated = std::any_of(answers.begin(), answers.end(), [&](const TAnswer& a) { return a.target == name; });
-      if (name != XCB_NONE && type != XCB_NONE && target.data && !repeated) answers.push_back({name, type, std::move(target.data)});
-    }
-    const xcb_atom_t selection = i == 0 ? FClipboard : XCB_ATOM_PRIMARY;
-    xcb_set_selection_owner(FConnection, FWindow, selection, time);
-    const Owned<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(FConnection, xcb_get_selection_owner(FConnection, selection), nullptr));
-    const bool owned = owner && owner->owner == FWindow;
-    if (owned) FHeld[i] = THeld{true, time, std::move(answers)};
+    if (Acquire(i, request, now)) reads[i] = std::move(request.stored);
+  }
+  if (FPendingQuestion) {
     const std::lock_guard lock(FMutex);
-    FSettledNumber[i] = std::max(FSettledNumber[i], request.number);
-    FSettledOwned[i] = owned;
+    FAnsweredNumber = std::max(FAnsweredNumber, FPendingQuestion->number);
+    FAnswered = FChanged;
+    FPendingQuestion.reset();
     FSettled.notify_all();
   }
+  for (std::size_t i = 0; i < 2; ++i)
+    if (reads[i]) ReadStored(i, *reads[i]);
+}
+
+// Events that come meanwhile wait in the connection's queue: no request is answered before the
+// text is there.
+void TSelectionKeeper::TServer::ReadStored(std::size_t index, const TStoredText& stored) {
+  const xcb_atom_t property = Intern(stored.property);
+  const Owned<xcb_get_property_reply_t> value(xcb_get_property_reply(
+      FConnection, xcb_get_property(FConnection, 0, stored.window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
+      nullptr));
+  if (!value || value->format != 8) return;
+  const auto* const bytes = static_cast<const char*>(xcb_get_property_value(value.get()));
+  TSelectionContent text = Utf8TextContent(std::string(bytes, static_cast<std::size_t>(xcb_get_property_value_length(value.get()))));
+  FHeld[index].answers = Answers(text);
+}
+
+// The keeper takes the selection with the time of its last change of owner, not the server's
+// present time: the toolkit takes a selection with the time of the last event it read, which can
+// be older than the present, and the X server ignores a request older than the last change. Taken
+// with the present time, the widgets' next copy, or their clearing the clipboard, in the same
+// turn of the message loop would be lost.
+bool TSelectionKeeper::TServer::Acquire(std::size_t index, TRequest& request, xcb_timestamp_t now) {
+  std::vector<TAnswer> answers = Answers(request.content);
+  const xcb_timestamp_t time = FChanged[index].value_or(now);
+  const xcb_atom_t selection = index == 0 ? FClipboard : XCB_ATOM_PRIMARY;
+  const xcb_window_t window = request.ownerWindow != XCB_NONE ? request.ownerWindow : FWindow;
+  xcb_set_selection_owner(FConnection, window, selection, time);
+  const Owned<xcb_get_selection_owner_reply_t> owner(
+      xcb_get_selection_owner_reply(FConnection, xcb_get_selection_owner(FConnection, selection), nullptr));
+  // Whoever owns it in the keeper's name or another's, the X server sends the requests to the
+  // client that took it, and a clear when another takes it.
+  const bool owned = owner && owner->owner == window;
+  if (owned) FHeld[index] = THeld{true, time, std::move(answers)};
+  const std::lock_guard lock(FMutex);
+  FSettledNumber[index] = std::max(FSettledNumber[index], request.number);
+  FSettledOwned[index] = owned;
+  FSettled.notify_all();
+  return owned;
+}
+
+// Each target once, by its atom.
+std::vector<TSelectionKeeper::TServer::TAnswer> TSelectionKeeper::TServer::Answers(TSelectionContent& content) {
+  std::vector<TAnswer> answers;
+  for (TSelectionTarget& target : content) {
+    const xcb_atom_t name = Intern(target.target);
+    const xcb_atom_t type = Intern(target.type);
+    const bool repeated = std::any_of(answers.begin(), answers.end(), [&](const TAnswer& a) { return a.target == name; });
+    if (name != XCB_NONE && type != XCB_NONE && target.data && !repeated) answers.push_back({name, type, std::move(target.data)});
+  }
+  return answers;
 }
 
 // Every request is answered, also one timed before the keeper took the selection: the toolkit
@@ -406,8 +551,17 @@ TSelectionKeeper::TSelectionKeeper(const std::string& display) : FServer(std::ma
 
 TSelectionKeeper::~TSelectionKeeper() = default;
 
-bool TSelectionKeeper::Keep(TSelection selection, TSelectionContent content, std::chrono::milliseconds timeout) {
-  return FServer->Keep(selection, std::move(content), timeout);
+bool TSelectionKeeper::Keep(TSelection selection, TSelectionContent content, std::chrono::milliseconds timeout,
+                            std::uint32_t ownerWindow) {
+  return FServer->Keep(selection, {std::move(content), std::nullopt, ownerWindow}, timeout);
+}
+
+bool TSelectionKeeper::KeepStoredText(TSelection selection, TStoredText stored, std::chrono::milliseconds timeout) {
+  return FServer->Keep(selection, {{}, std::move(stored)}, timeout);
+}
+
+std::optional<std::uint32_t> TSelectionKeeper::ChangedAt(TSelection selection, std::chrono::milliseconds timeout) {
+  return FServer->ChangedAt(selection, timeout);
 }
 
 }  // namespace tk

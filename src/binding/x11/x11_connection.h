@@ -42,8 +42,7 @@ struct TConnection {
   // Copies watched on the connection (x11_clipboard.cpp).
   Atom clipboard = None;
   int (*previousAfter)(Display*) = nullptr;
-  TCopied copied;
-  bool readingCopy = false;
+  TCopyWatch copies;
   // The last window whose handles were asked for: input asks for every event.
   SDL_Window* handled = nullptr;
   ::Window handledWindow = 0;
