@@ -49,14 +49,16 @@ int main(int argc, char** argv) {
   resized = 0;  // the frame's first size
 
   xprobe::Display display;
+  bool first = true;
   for (QScreen* const screen : {screens[0], screens[1], screens[0]}) {
     const double ratio = screen->devicePixelRatio();
     form.move(screen->geometry().topLeft() + QPoint(30, 30));
-    // The move is done once the frame's window has the size in pixels of the new density.
+    // The move is done once the frame's window has the size in pixels of the new density and,
+    // after a change of screen, OnResize came (right after the toolkit is done with the change).
     const auto followed = [&] {
       const xprobe::Geometry window = display.GeometryOf(frame->winId());
       return frame->devicePixelRatioF() == ratio && window.width == qRound(100 * ratio) &&
-             window.height == qRound(80 * ratio);
+             window.height == qRound(80 * ratio) && (first || resized > 0);
     };
     testsupport::WaitUntil(followed, std::chrono::seconds(10));
     frame->FillColor({255, 255, 255, 0}, 255);
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
                 At(shown, 60 * ratio - 1, 40 * ratio - 1), At(shown, 60 * ratio, 40 * ratio),
                 At(shown, shown.width() - 1, shown.height() - 1));
     resized = 0;
+    first = false;
   }
   std::fflush(stdout);
   return 0;
