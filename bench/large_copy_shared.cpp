@@ -6,8 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include <array>
+#include <chrono>
 #include <stdexcept>
+#include <vector>
+
+#include "measure.h"
 
 extern char** environ;
 
@@ -53,4 +59,30 @@ std::string PasteWithXclip(const std::function<void()>& pump) {
   int status = 0;
   waitpid(child, &status, 0);
   return pasted;
+}
+
+TLargeCopyResult TimeLargeCopies(const std::string& text, int runs, const std::function<void()>& pump) {
+  using Clock = std::chrono::steady_clock;
+  const auto since = [](Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
+  std::vector<double> copies, pastes, gets;
+  for (int run = -1; run < runs; ++run) {  // one to warm up
+    pump();
+    auto start = Clock::now();
+    SDL_SetClipboardText(text.c_str());
+    const double copy = since(start);
+    start = Clock::now();
+    const bool pasted = PasteWithXclip(pump) == text;
+    const double paste = since(start);
+    start = Clock::now();
+    char* const got = SDL_GetClipboardText();
+    const double get = since(start);
+    const bool same = got && text == got;
+    SDL_free(got);
+    if (!pasted || !same) return {{}, std::string("the text came back changed to ") + (!pasted ? "xclip" : "SDL")};
+    if (run < 0) continue;
+    copies.push_back(copy);
+    pastes.push_back(paste);
+    gets.push_back(get);
+  }
+  return {{Median(copies), Median(pastes), Median(gets)}, std::nullopt};
 }

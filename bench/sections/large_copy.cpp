@@ -9,23 +9,15 @@
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "comparison.h"
 #include "frame/sdl_frame.h"
 #include "large_copy_shared.h"
-#include "measure.h"
 #include "message_loop.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
-
-struct Times {
-  double copy = 0, paste = 0, get = 0;
-};
+using Times = TLargeCopyTimes;
 
 // Hosted code on a frame copies, another program pastes while the program runs its loop, and
 // hosted code pastes.
@@ -38,28 +30,9 @@ Times OnAFrame(const std::string& text, int runs) {
   form.show();
   if (!msgloop::WaitUntil([&] { return frame->Available(); }, std::chrono::seconds(10)))
     throw std::runtime_error("large copy: the frame has no renderer");
-  std::vector<double> copies, pastes, gets;
-  for (int run = -1; run < runs; ++run) {  // one to warm up
-    QCoreApplication::processEvents();
-    auto start = Clock::now();
-    SDL_SetClipboardText(text.c_str());
-    const double copy = Since(start);
-    start = Clock::now();
-    const bool pasted = PasteWithXclip([] { QCoreApplication::processEvents(); }) == text;
-    const double paste = Since(start);
-    start = Clock::now();
-    char* const got = SDL_GetClipboardText();
-    const double get = Since(start);
-    const bool same = got && text == got;
-    SDL_free(got);
-    if (!pasted || !same)
-      throw std::runtime_error(std::string("large copy: on a frame the text came back changed to ") + (!pasted ? "xclip" : "SDL"));
-    if (run < 0) continue;
-    copies.push_back(copy);
-    pastes.push_back(paste);
-    gets.push_back(get);
-  }
-  return {Median(copies), Median(pastes), Median(gets)};
+  const TLargeCopyResult result = TimeLargeCopies(text, runs, [] { QCoreApplication::processEvents(); });
+  if (result.failure) throw std::runtime_error("large copy: on a frame " + *result.failure);
+  return result.times;
 }
 
 // SDL's own window in a program of its own, which prints "copy MS", "paste MS", "get MS".

@@ -2,10 +2,9 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/uio.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
-#include <xcb/xcbext.h>
+#include <xcb/xfixes.h>
 
 #include <algorithm>
 #include <array>
@@ -38,26 +37,10 @@ struct Freed {
 template <typename Reply>
 using Owned = std::unique_ptr<Reply, Freed<Reply>>;
 
-// The two XFixes requests the keeper makes and the event it reads (the extension's protocol,
-// version 1); xcb fills in each request's first four bytes.
-struct TFixesQueryVersion {
-  std::uint8_t major = 0, minor = 0;
-  std::uint16_t length = 0;
-  std::uint32_t clientMajor = 1, clientMinor = 0;
-};
-struct TFixesSelectSelectionInput {
-  std::uint8_t major = 0, minor = 0;
-  std::uint16_t length = 0;
-  std::uint32_t window = 0, selection = 0, events = 0;
-};
-struct TFixesSelectionNotify {
-  std::uint8_t responseType, subtype;
-  std::uint16_t sequence;
-  std::uint32_t window, owner, selection, timestamp, selectionTimestamp;
-};
-constexpr std::uint8_t FixesQueryVersion = 0, FixesSelectSelectionInput = 2;
 // Every change of owner: a client taking the selection, its window destroyed, its connection closed.
-constexpr std::uint32_t FixesEveryChange = 1 | 2 | 4;
+constexpr std::uint32_t FixesEveryChange = XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE;
 
 }  // namespace
 
@@ -124,7 +107,6 @@ class TSelectionKeeper::TServer {
   xcb_window_t FWindow = XCB_NONE;
   int FWake = -1;
   std::size_t FChunk = 0;  // the most bytes one property request carries
-  xcb_extension_t FFixes{"XFIXES", 0};
   std::uint8_t FFixesNotify = 0;  // the type of XFixes' selection notification; 0 without XFixes
   xcb_atom_t FClipboard = XCB_NONE, FTargets = XCB_NONE, FTimestamp = XCB_NONE, FIncr = XCB_NONE,
              FTimeProperty = XCB_NONE, FManager = XCB_NONE, FSaveTargets = XCB_NONE, FSaveProperty = XCB_NONE;
@@ -226,29 +208,14 @@ std::optional<std::uint32_t> TSelectionKeeper::TServer::ChangedAt(TSelection sel
 // The X server's own record of a selection's last change of owner cannot be asked for; the XFixes
 // extension tells each change as it happens, to the keeper's window.
 void TSelectionKeeper::TServer::WatchOwners() {
-  const xcb_query_extension_reply_t* const fixes = xcb_get_extension_data(FConnection, &FFixes);
+  const xcb_query_extension_reply_t* const fixes = xcb_get_extension_data(FConnection, &xcb_xfixes_id);
   if (!fixes || !fixes->present) return;
   // The version must be agreed on before any other request of the extension.
-  TFixesQueryVersion version;
-  const xcb_protocol_request_t versionRequest{2, &FFixes, FixesQueryVersion, 0};
-  std::array<iovec, 4> parts{};
-  parts[2] = {&version, sizeof version};
-  const unsigned sequence = xcb_send_request(FConnection, XCB_REQUEST_CHECKED, parts.data() + 2, &versionRequest);
-  xcb_generic_error_t* error = nullptr;
-  std::free(xcb_wait_for_reply(FConnection, sequence, &error));
-  if (error) {
-    std::free(error);
-    return;
-  }
-  for (const xcb_atom_t selection : {FClipboard, static_cast<xcb_atom_t>(XCB_ATOM_PRIMARY)}) {
-    TFixesSelectSelectionInput select;
-    select.window = FWindow;
-    select.selection = selection;
-    select.events = FixesEveryChange;
-    const xcb_protocol_request_t selectRequest{2, &FFixes, FixesSelectSelectionInput, 1};
-    parts[2] = {&select, sizeof select};
-    xcb_send_request(FConnection, 0, parts.data() + 2, &selectRequest);
-  }
+  const Owned<xcb_xfixes_query_version_reply_t> version(
+      xcb_xfixes_query_version_reply(FConnection, xcb_xfixes_query_version(FConnection, 1, 0), nullptr));
+  if (!version) return;
+  for (const xcb_atom_t selection : {FClipboard, static_cast<xcb_atom_t>(XCB_ATOM_PRIMARY)})
+    xcb_xfixes_select_selection_input(FConnection, FWindow, selection, FixesEveryChange);
   FFixesNotify = fixes->first_event;
 }
 
@@ -327,8 +294,8 @@ void TSelectionKeeper::TServer::WaitForEvents(std::optional<std::chrono::millise
 
 void TSelectionKeeper::TServer::Handle(const xcb_generic_event_t* event) {
   if (FFixesNotify != 0 && (event->response_type & 0x7f) == FFixesNotify) {
-    const auto& notify = *reinterpret_cast<const TFixesSelectionNotify*>(event);
-    if (const auto selection = SelectionOf(notify.selection)) FChanged[Index(*selection)] = notify.selectionTimestamp;
+    const auto& notify = *reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
+    if (const auto selection = SelectionOf(notify.selection)) FChanged[Index(*selection)] = notify.selection_timestamp;
     return;
   }
   switch (event->response_type & 0x7f) {
