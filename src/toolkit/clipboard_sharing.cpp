@@ -12,13 +12,10 @@
 
 #include "debug_output.h"
 #include "guard.h"
+#include "window_system.h"
 
 namespace tk {
 namespace {
-
-QNativeInterface::QX11Application* ToolkitX11() {
-  return qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-}
 
 std::shared_ptr<const std::string> Bytes(const QByteArray& bytes) {
   return std::make_shared<const std::string>(bytes.constData(), static_cast<std::size_t>(bytes.size()));
@@ -30,10 +27,10 @@ const QString PictureFormat = QStringLiteral("application/x-qt-image");
 }  // namespace
 
 TClipboardSharing::TClipboardSharing(QObject* parent) : QObject(parent) {
-  QNativeInterface::QX11Application* const x11 = ToolkitX11();
-  if (!x11 || !x11->display()) throw std::runtime_error("the clipboard is shared on X11 only");
-  FKeeper = std::make_unique<TSelectionKeeper>(DisplayString(x11->display()));
-  xcb_connection_t* const connection = x11->connection();
+  Display* const display = ToolkitDisplay();
+  if (!display) throw std::runtime_error("the clipboard is shared on X11 only");
+  FKeeper = std::make_unique<TSelectionKeeper>(DisplayString(display));
+  xcb_connection_t* const connection = ToolkitConnection();
   xcb_intern_atom_reply_t* const clipboard =
       xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 9, "CLIPBOARD"), nullptr);
   FClipboardAtom = clipboard ? clipboard->atom : 0;
@@ -60,10 +57,6 @@ void TClipboardSharing::Changed(QClipboard::Mode mode) {
     Kept(selection, FKeeper->Keep(selection, ContentOf(*data), KeepTimeout, *owner));
 }
 
-void TClipboardSharing::KeepText(TSelection selection, std::string text) {
-  Keep(selection, Utf8TextContent(std::move(text)));
-}
-
 std::optional<std::uint32_t> TClipboardSharing::TimeToTake(TSelection selection) const {
   const std::optional<std::uint32_t> changed = FKeeper->ChangedAt(selection, KeepTimeout);
   if (!changed) return std::nullopt;
@@ -72,10 +65,6 @@ std::optional<std::uint32_t> TClipboardSharing::TimeToTake(TSelection selection)
 
 void TClipboardSharing::KeepStoredText(TSelection selection, TStoredText stored) {
   Kept(selection, FKeeper->KeepStoredText(selection, std::move(stored), KeepTimeout));
-}
-
-void TClipboardSharing::Keep(TSelection selection, TSelectionContent content) {
-  Kept(selection, FKeeper->Keep(selection, std::move(content), KeepTimeout));
 }
 
 void TClipboardSharing::Kept(TSelection selection, bool owned) {
@@ -91,9 +80,8 @@ void TClipboardSharing::Kept(TSelection selection, bool owned) {
 std::optional<std::uint32_t> TClipboardSharing::ToolkitOwner(TSelection selection) const {
   const bool claimed = selection == TSelection::Clipboard ? QGuiApplication::clipboard()->ownsClipboard()
                                                           : QGuiApplication::clipboard()->ownsSelection();
-  QNativeInterface::QX11Application* const x11 = ToolkitX11();
-  if (!claimed || !x11) return std::nullopt;
-  xcb_connection_t* const connection = x11->connection();
+  xcb_connection_t* const connection = claimed ? ToolkitConnection() : nullptr;
+  if (!connection) return std::nullopt;
   const xcb_atom_t atom = selection == TSelection::Clipboard ? FClipboardAtom : XCB_ATOM_PRIMARY;
   xcb_get_selection_owner_reply_t* const reply =
       xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom), nullptr);

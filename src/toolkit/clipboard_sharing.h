@@ -1,7 +1,7 @@
 #pragma once
 // The program's clipboard and primary selection held by a selection keeper (selection_keeper.h):
 // whatever the program's Qt widgets copy, and whatever other code of the program copies on an X
-// connection of its own (SDL code hosted on a frame, which hands it over with KeepText), goes to
+// connection of its own (SDL code hosted on a frame, which hands it over with KeepStoredText), goes to
 // the keeper at once, so that no client, this program's own toolkit included, ever waits for the
 // program's UI thread to answer. What another program copied stays with that program.
 #include <QClipboard>
@@ -29,11 +29,9 @@ class TClipboardSharing : public QObject {
   ~TClipboardSharing() override;
 
   // Text other code of the program has just copied to the selection on a connection of its own
-  // (UTF-8, or whatever bytes it gave, kept as they are); the keeper takes the selection with it.
-  // Call on the UI thread.
-  void KeepText(TSelection selection, std::string text);
-  // The same for text other code of the program left on the X server (TStoredText): the keeper
-  // reads it on its own thread, so a large copy costs the UI thread no second transfer.
+  // and left on the X server (TStoredText; UTF-8, or whatever bytes it gave, kept as they are):
+  // the keeper takes the selection and reads the text on its own thread, so a large copy costs the
+  // UI thread no second transfer. Call on the UI thread.
   void KeepStoredText(TSelection selection, TStoredText stored);
   // The time other code of the program takes a selection with on a connection of its own, right
   // before it does: the toolkit's own clock (TToolkitClock), or the selection's last change of
@@ -48,7 +46,6 @@ class TClipboardSharing : public QObject {
   void Changed(QClipboard::Mode mode);
   // The toolkit's window that owns the selection, as the X server says; none when another does.
   std::optional<std::uint32_t> ToolkitOwner(TSelection selection) const;
-  void Keep(TSelection selection, TSelectionContent content);
   void Kept(TSelection selection, bool owned);
 
   TToolkitClock FClock;

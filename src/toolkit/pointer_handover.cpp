@@ -4,15 +4,9 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
+#include "window_system.h"
+
 namespace tk {
-namespace {
-
-Display* ToolkitDisplay() {
-  auto* const x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->display() : nullptr;
-}
-
-}  // namespace
 
 void ReleasePointerGrab() {
   Display* const display = ToolkitDisplay();

@@ -11,11 +11,6 @@
 namespace tk {
 namespace {
 
-xcb_connection_t* ToolkitConnection() {
-  auto* const x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
-
 constexpr char MarkerName[] = "_SDLFRAME_SERVER_TURN";
 
 }  // namespace

@@ -66,21 +66,34 @@ std::string PlatformName() {
   return qApp ? QGuiApplication::platformName().toStdString() : std::string();
 }
 
-bool NativeWindowsAreX11() {
-  return qApp && qApp->nativeInterface<QNativeInterface::QX11Application>() != nullptr;
+namespace {
+
+QNativeInterface::QX11Application* ToolkitX11() {
+  return qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+}
+
+}  // namespace
+
+bool NativeWindowsAreX11() { return ToolkitX11() != nullptr; }
+
+xcb_connection_t* ToolkitConnection() {
+  QNativeInterface::QX11Application* const x11 = ToolkitX11();
+  return x11 ? x11->connection() : nullptr;
+}
+
+Display* ToolkitDisplay() {
+  QNativeInterface::QX11Application* const x11 = ToolkitX11();
+  return x11 ? x11->display() : nullptr;
 }
 
 void SyncWindowSystem() {
-  if (auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-    xcb_connection_t* const connection = x11->connection();
+  if (xcb_connection_t* const connection = ToolkitConnection())
     free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-  }
 }
 
 void ShapeNativeWindow(std::uintptr_t window, const std::vector<QRect>* rectangles) {
-  auto* const x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (!x11 || window == 0) return;
-  Display* const display = x11->display();
+  Display* const display = ToolkitDisplay();
+  if (!display || window == 0) return;
   int event = 0, error = 0;
   if (!XShapeQueryExtension(display, &event, &error)) return;
   if (!rectangles) {

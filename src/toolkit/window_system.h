@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+struct xcb_connection_t;
+struct _XDisplay;
+
 namespace tk {
 
 // Chooses Qt's xcb platform for the Qt application about to be created, unless the user chose a
@@ -32,6 +35,11 @@ class TPlatformChoice {
 bool NativeWindowsAreX11();
 // The name of the running Qt application's platform ("xcb", "wayland", ...).
 std::string PlatformName();
+
+// The toolkit's own X connection, and the same connection as an Xlib display; null when the
+// toolkit does not run on X11.
+xcb_connection_t* ToolkitConnection();
+_XDisplay* ToolkitDisplay();
 
 // Waits until the X server has carried out the toolkit's requests so far, so that another
 // connection (SDL's) sees a window the toolkit has just created, moved or resized.
