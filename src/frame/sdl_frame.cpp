@@ -152,7 +152,7 @@ void TSdlFrame::HandOverSize() {
   if (FollowSize()) update();
 }
 
-bool TSdlFrame::InitRenderer() {
+bool TSdlFrame::InitRenderer(bool painting) {
   HandOverPendingSize();
   if (sdl::SDL_SelectRenderer(FWindowID) == 0) return true;
   // Not on a form being designed, nor on a window system SDL cannot draw on.
@@ -169,7 +169,7 @@ bool TSdlFrame::InitRenderer() {
     FFlags = sdl::SDL_GetWindowFlags(window);
     FBuffer = sdl::TSdlTexture::Create(0, sdl::TEXTUREACCESS_STREAMING, width(), height());
     FRenderer = true;
-    if (FPainting)
+    if (painting)
       RaiseAvailableAfterPaint();
     else if (!Raise(OnAvailable, this))
       return false;
@@ -210,11 +210,7 @@ void TSdlFrame::Paint() {
     PaintPlaceholder();
     return;
   }
-  if (sdl::SDL_SelectRenderer(FWindowID) == -1) {
-    FPainting = true;
-    InitRenderer();
-    FPainting = false;
-  }
+  if (sdl::SDL_SelectRenderer(FWindowID) == -1) InitRenderer(true);
   // A paint comes when the window was uncovered, shown or resized: whatever of it the screen
   // lost is shown again, and SDL code hosted on the frame hears of it as for its own windows
   // (after the new size, when SDL is yet to be told one: a paint follows that).

@@ -119,7 +119,8 @@ class TSdlFrame : public tk::TCustomControl {
 
  private:
   bool CreateSdlWindow();
-  bool InitRenderer();
+  // A paint that creates the renderer raises OnAvailable right after it (RaiseAvailableAfterPaint).
+  bool InitRenderer(bool painting = false);
   void RaiseAvailableAfterPaint();
   void FollowPointerOwner();
   void PrepareOpenGL();
@@ -145,7 +146,6 @@ class TSdlFrame : public tk::TCustomControl {
   std::uint16_t FFramerate = 0;
   bool FActive = false;
   bool FRenderer = false;
-  bool FPainting = false;  // a paint is creating the renderer
   bool FSdlHoldsPointer = false;  // hosted code had SDL take the pointer
   sdl::TSdlTexture FBuffer;
   TTextureList FTextureList;

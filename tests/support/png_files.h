@@ -21,16 +21,20 @@ struct PngSpec {
   std::uint8_t fill = 0xff;     // every pixel byte (palette pictures use entry 0, white)
 };
 
+// A number as PNG writes it (big-endian, 4 bytes), and a whole chunk: length, type, data, CRC.
+inline std::string PngBe32(std::uint32_t v) {
+  return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+inline std::string PngChunk(const std::string& type, const std::string& data) {
+  const std::string body = type + data;
+  return PngBe32(static_cast<std::uint32_t>(data.size())) + body +
+         PngBe32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
 inline std::string WritePng(const std::string& path, const PngSpec& picture) {
   std::ofstream out(path, std::ios::binary);
-  const auto be32 = [](std::uint32_t v) {
-    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
-  };
-  const auto chunk = [&](const std::string& type, const std::string& data) {
-    const std::string body = type + data;
-    out << be32(static_cast<std::uint32_t>(data.size())) << body
-        << be32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-  };
+  const auto be32 = PngBe32;
+  const auto chunk = [&](const std::string& type, const std::string& data) { out << PngChunk(type, data); };
   out << "\x89PNG\r\n\x1a\n";
   chunk("IHDR", be32(picture.width) + be32(picture.height) +
                     std::string{static_cast<char>(picture.bitDepth), static_cast<char>(picture.colourType), 0, 0,
@@ -91,14 +95,8 @@ inline std::string WritePng(const std::string& path, const PngSpec& picture) {
 // `first`), then an fcTL and an fdAT for each further frame (in `others`).
 inline std::string WriteAnimatedPng(const std::string& path, int frames, std::uint32_t width, std::uint32_t height,
                                     std::uint32_t first, std::uint32_t others) {
-  const auto be32 = [](std::uint32_t v) {
-    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
-  };
-  const auto chunk = [&](const std::string& type, const std::string& data) {
-    const std::string body = type + data;
-    return be32(static_cast<std::uint32_t>(data.size())) + body +
-           be32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-  };
+  const auto be32 = PngBe32;
+  const auto chunk = PngChunk;
   const auto pixels = [&](std::uint32_t rgb) {
     std::string rows;
     for (std::uint32_t y = 0; y < height; ++y) {
@@ -132,14 +130,8 @@ inline std::string WriteAnimatedPng(const std::string& path, int frames, std::ui
 // and right half another (`left`, `right`: the pixel's bytes, 3 or 2 of them).
 inline std::string WriteTwoHalvesPng(const std::string& path, std::uint32_t width, std::uint32_t height, std::uint8_t colourType,
                                      const std::string& left, const std::string& right) {
-  const auto be32 = [](std::uint32_t v) {
-    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
-  };
-  const auto chunk = [&](const std::string& type, const std::string& data) {
-    const std::string body = type + data;
-    return be32(static_cast<std::uint32_t>(data.size())) + body +
-           be32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-  };
+  const auto be32 = PngBe32;
+  const auto chunk = PngChunk;
   std::string row(1, '\0');  // no filter
   for (std::uint32_t x = 0; x < width; ++x) row += x < width / 2 ? left : right;
   std::string rows;
