@@ -176,8 +176,10 @@ TEST_F(FrameTest, AFailedRendererCreationIsReportedAsADebugLineAndRetried) {
   TSdlFrame* frame = AddFrame(TSdlFrame::rtSoftware);
   form->show();
   // The first paint fails and says so; a later paint creates the renderer.
-  ASSERT_TRUE(WaitUntil([&] { return frame->Available(); }));
+  // OnAvailable of a renderer a paint made comes right after that paint.
+  ASSERT_TRUE(WaitUntil([&] { return frame->Available() && available > 0; }));
   EXPECT_TRUE(debug.Contains("SDL_CreateRenderer failed: no renderer today\n")) << debug.Text();
+  ProcessEventsFor(50ms);
   EXPECT_EQ(available, 1);
   EXPECT_TRUE(Reports().empty());
 }

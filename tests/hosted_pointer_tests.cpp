@@ -1,10 +1,16 @@
 // Hosted SDL code takes the pointer as from SDL's own window: relative mode, a capture of a drag
 // and a window grab work at any moment of a press, and the toolkit gets the pointer back without
-// a button stuck down.
+// a button stuck down. The program's loop (the frame's OnTimer) reads SDL's events and runs the
+// hosted code, as a program hosting SDL code does.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <SDL.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "support/hosted_input_fixture.h"
 
@@ -17,24 +23,68 @@ class HostedPointerTest : public testsupport::HostedInputTest {
   void SetUp() override {
     HostedInputTest::SetUp();
     frame->OnMouseUp = [this](tk::TObject*, tk::TMouseButton, tk::TShiftState, int, int) { ++toolkitReleases; };
-    // The program's loop runs and reads SDL's events, as a program hosting SDL code does.
+    frame->OnTimer = [this](tk::TObject*) {
+      SDL_Event event;
+      while (SDL_PollEvent(&event)) polled.push_back(event);
+      if (hosted) hosted();
+    };
     frame->SetFramerate(50);
     frame->SetActive(true);
     testsupport::ProcessEventsFor(std::chrono::milliseconds(100));
-    Drain();
+    polled.clear();
   }
 
   void TearDown() override {
+    hosted = nullptr;
     SDL_CaptureMouse(SDL_FALSE);
     SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_SetWindowGrab(window, SDL_FALSE);
     HostedInputTest::TearDown();
   }
 
-  void PressOnFrame(int x, int y) {
-    PointAt(x, y);
+  // Waits until the loop has read an event `wanted` accepts; the last such event.
+  std::optional<SDL_Event> Await(const std::function<bool(const SDL_Event&)>& wanted) {
+    std::optional<SDL_Event> found;
+    std::size_t seen = 0;
+    WaitUntil([&] {
+      for (; seen < polled.size() && !found; ++seen)
+        if (wanted(polled[seen])) found = polled[seen];
+      return found.has_value();
+    });
+    EXPECT_TRUE(found) << "the awaited event never came";
+    polled.clear();
+    return found;
+  }
+
+  // Dear ImGui's SDL backend captures the pointer at every frame while a button is down.
+  void CaptureWhileAButtonIsDown() {
+    hosted = [this] {
+      if (SDL_CaptureMouse(SDL_GetMouseState(nullptr, nullptr) != 0 ? SDL_TRUE : SDL_FALSE) != 0) refusals.push_back(SDL_GetError());
+    };
+  }
+
+  // What SDL reported of a drag: pressed at (30, 30) of the X window, moved 260 pixels right of
+  // the press while hosted code captures the pointer, released there.
+  struct TDrag {
+    int motionX = 0, releaseX = 0;
+  };
+  TDrag Drag(SDL_Window* target, unsigned long xWindow) {
+    const xprobe::Geometry at = display.GeometryOf(xWindow);
+    display.MovePointer(at.x + 30, at.y + 30);
     display.Button(1, true);
-    PollUntil(Is(SDL_MOUSEBUTTONDOWN));
+    Await(Is(SDL_MOUSEBUTTONDOWN));
+    EXPECT_TRUE(WaitUntil([&] { return (SDL_GetWindowFlags(target) & SDL_WINDOW_MOUSE_CAPTURE) != 0; })) << "no capture";
+    display.MovePointer(at.x + 30 + 260, at.y + 30);
+    display.Sync();
+    TDrag drag;
+    if (const auto moved = Await([](const SDL_Event& e) { return e.type == SDL_MOUSEMOTION && e.motion.x >= 30 + 250; })) {
+      EXPECT_EQ(moved->motion.windowID, SDL_GetWindowID(target));
+      EXPECT_EQ(moved->motion.state, SDL_BUTTON_LMASK);
+      drag.motionX = moved->motion.x;
+    }
+    display.Button(1, false);
+    if (const auto released = Await(Is(SDL_MOUSEBUTTONUP))) drag.releaseX = released->button.x;
+    return drag;
   }
 
   // The toolkit has every button up again and heard of the release once.
@@ -44,45 +94,63 @@ class HostedPointerTest : public testsupport::HostedInputTest {
     EXPECT_TRUE(WaitUntil([&] { return display.PointerGrabbable(); })) << "the pointer stays held";
   }
 
+  std::vector<SDL_Event> polled;
+  std::function<void()> hosted;
+  std::vector<std::string> refusals;
   int toolkitReleases = 0;
 };
 
-// Dear ImGui's SDL backend captures the pointer at every tick while a button is down.
 TEST_F(HostedPointerTest, ADragCapturedByHostedCodeGoesOnPastTheFramesEdgeUnclamped) {
-  int failures = 0;
-  frame->OnTimer = [&](tk::TObject*) {
-    if (SDL_CaptureMouse(SDL_GetMouseState(nullptr, nullptr) != 0 ? SDL_TRUE : SDL_FALSE) != 0) ++failures;
-  };
-  PressOnFrame(80, 60);
-  ASSERT_TRUE(WaitUntil([&] { return SDL_GetWindowFlags(window) & SDL_WINDOW_MOUSE_CAPTURE; }));
-  const xprobe::Geometry at = display.GeometryOf(frame->winId());
-  const int beyond = Px(80) + 260;
-  display.MovePointer(at.x + beyond, at.y + Px(60));
-  display.Sync();
-  const auto moved = PollUntil([&](const SDL_Event& e) { return e.type == SDL_MOUSEMOTION && e.motion.x == beyond; });
-  ASSERT_FALSE(moved.empty());
-  EXPECT_EQ(moved.back().motion.windowID, Id());
-  EXPECT_EQ(moved.back().motion.state, SDL_BUTTON_LMASK);
-  display.Button(1, false);
-  const auto released = PollUntil(Is(SDL_MOUSEBUTTONUP));
-  ASSERT_FALSE(released.empty());
-  EXPECT_EQ(released.back().button.x, beyond);
+  CaptureWhileAButtonIsDown();
+  const TDrag drag = Drag(window, frame->winId());
+  EXPECT_EQ(drag.motionX, 30 + 260);
+  EXPECT_EQ(drag.releaseX, 30 + 260);
   ExpectToolkitGotThePointerBack();
-  EXPECT_EQ(failures, 0) << "the X server refused SDL's capture";
+  EXPECT_TRUE(refusals.empty()) << "the X server refused SDL's capture: " << refusals.front();
+}
+
+// The same drag, captured the same way, on SDL's own window and on a frame of one program.
+TEST_F(HostedPointerTest, ACapturedDragGivesTheSameEventsOnSdlsOwnWindowAndOnAFrame) {
+  CaptureWhileAButtonIsDown();
+  SDL_Window* const own = SDL_CreateWindow("SDL's own window", 500, 300, 200, 150, SDL_WINDOW_SHOWN);
+  ASSERT_NE(own, nullptr) << SDL_GetError();
+  const std::optional<unsigned long> ownX = display.WaitForWindow("SDL's own window", 5);
+  ASSERT_TRUE(ownX);
+  display.Focus(*ownX);
+  ASSERT_TRUE(WaitUntil([&] { return SDL_GetKeyboardFocus() == own; }));
+  const TDrag onOwn = Drag(own, *ownX);
+  SDL_DestroyWindow(own);
+
+  display.Focus(form->winId());
+  ASSERT_TRUE(WaitUntil([&] { return form->isActiveWindow(); }));
+  // The form may never have lost the focus in the toolkit's view: the frame takes it anew.
+  edit->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return edit->hasFocus(); }));
+  frame->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return SDL_GetKeyboardFocus() == window; }));
+  const TDrag onFrame = Drag(window, frame->winId());
+
+  EXPECT_EQ(onOwn.motionX, 30 + 260);
+  EXPECT_EQ(onFrame.motionX, onOwn.motionX);
+  EXPECT_EQ(onFrame.releaseX, onOwn.releaseX);
+  ExpectToolkitGotThePointerBack();
+  EXPECT_TRUE(refusals.empty()) << "the X server refused SDL's capture: " << refusals.front();
 }
 
 // "Hold a button to look around": relative mode while a button is down.
 TEST_F(HostedPointerTest, RelativeModeTakenOnAPressLeavesLaterGrabsWorking) {
-  frame->OnTimer = [&](tk::TObject*) { SDL_SetRelativeMouseMode(SDL_GetMouseState(nullptr, nullptr) != 0 ? SDL_TRUE : SDL_FALSE); };
-  PressOnFrame(40, 30);
+  hosted = [] { SDL_SetRelativeMouseMode(SDL_GetMouseState(nullptr, nullptr) != 0 ? SDL_TRUE : SDL_FALSE); };
+  PointAt(40, 30);
+  display.Button(1, true);
+  Await(Is(SDL_MOUSEBUTTONDOWN));
   ASSERT_TRUE(WaitUntil([&] { return SDL_GetRelativeMouseMode(); }));
   EXPECT_FALSE(display.PointerGrabbable());
   display.Button(1, false);
-  PollUntil(Is(SDL_MOUSEBUTTONUP));
+  Await(Is(SDL_MOUSEBUTTONUP));
   ASSERT_TRUE(WaitUntil([&] { return !SDL_GetRelativeMouseMode(); }));
   ExpectToolkitGotThePointerBack();
   // SDL was never refused the pointer, so it still grabs it when hosted code asks.
-  frame->OnTimer = nullptr;
+  hosted = nullptr;
   SDL_SetWindowGrab(window, SDL_TRUE);
   EXPECT_FALSE(display.PointerGrabbable()) << "SDL gave up grabbing the pointer";
   SDL_SetWindowGrab(window, SDL_FALSE);

@@ -56,7 +56,8 @@ void DeliverPosition(SDL_Window* window);
 // while relative mode is on, or the program polls, so that nothing piles up on SDL's connection
 // when nobody reads it.
 void FollowProgram(SDL_Window* window);
-// Whether the program's SDL code emptied SDL's queue when it last ran (FollowProgram).
+// Whether the program's SDL code emptied SDL's queue when it last ran (FollowProgram), or has
+// left nothing in it now.
 bool ProgramPolls(SDL_Window* window);
 
 // Watches SDL's connection, the one that wraps the window, for copies (sdl_clipboard.h).

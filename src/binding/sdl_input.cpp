@@ -67,4 +67,9 @@ bool SDL_HoldsPointer(TSdlWindowId window) {
   return (::SDL_GetWindowFlags(sdlWindow) & held) != 0 || ::SDL_GetRelativeMouseMode();
 }
 
+TButtonsDown SDL_ButtonsDown() {
+  const Uint32 down = ::SDL_GetMouseState(nullptr, nullptr);
+  return {(down & SDL_BUTTON_LMASK) != 0, (down & SDL_BUTTON_MMASK) != 0, (down & SDL_BUTTON_RMASK) != 0};
+}
+
 }  // namespace sdl

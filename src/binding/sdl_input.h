@@ -64,5 +64,10 @@ bool SDL_HostedCodeReadsEvents(TSdlWindowId window);
 // Whether SDL holds the pointer for the window, as hosted code asked: relative mode, a capture
 // (SDL_CaptureMouse) or a grab (SDL_SetWindowGrab, SDL_SetWindowMouseGrab).
 bool SDL_HoldsPointer(TSdlWindowId window);
+// The buttons SDL has down now (its own state, whichever window).
+struct TButtonsDown {
+  bool left = false, middle = false, right = false;
+};
+TButtonsDown SDL_ButtonsDown();
 
 }  // namespace sdl

@@ -1,5 +1,6 @@
 #include "sdl_frame.h"
 
+#include <QGuiApplication>
 #include <QMetaEnum>
 #include <QPainter>
 #include <QTimer>
@@ -310,17 +311,30 @@ void TSdlFrame::NativeInput(const tk::TNativeInput& input) {
   delivered.time = input.time;
   // A press gives the toolkit the pointer until the release, and SDL, refused the pointer
   // meanwhile, would give up grabbing it: hosted code may ask for it at any moment of the drag.
-  if (delivered.kind == sdl::TInputKind::ButtonDown && sdl::SDL_HostedCodeReadsEvents(FWindowID)) tk::ReleasePointerGrab();
+  if (delivered.kind == sdl::TInputKind::ButtonDown && sdl::SDL_HostedCodeReadsEvents(FWindowID)) {
+    tk::ReleasePointerGrab();
+    FPointerLent = true;
+  }
   sdl::SDL_DeliverInput(FWindowID, delivered);
   if (input.kind == tk::TNativeInputKind::KeyUp) FKeyReleases->Request();
   FollowPointerOwner();
 }
 
-// While SDL holds the pointer its events reach SDL alone; when SDL gives it back, the toolkit
-// learns of the buttons released meanwhile.
+// While SDL holds the pointer its events reach SDL alone: a button the toolkit still has down, but
+// SDL up again, was released to SDL, and once SDL gives the pointer back the toolkit learns of it.
 void TSdlFrame::FollowPointerOwner() {
-  const bool held = sdl::SDL_HoldsPointer(FWindowID);
-  if (std::exchange(FSdlHoldsPointer, held) && !held) tk::ReturnReleasedButtons(*this);
+  if (!FPointerLent) return;
+  if (QGuiApplication::mouseButtons() == Qt::NoButton) {
+    FPointerLent = false;
+    return;
+  }
+  if (sdl::SDL_HoldsPointer(FWindowID)) return;
+  const sdl::TButtonsDown sdlDown = sdl::SDL_ButtonsDown();
+  Qt::MouseButtons releasedToSdl;
+  releasedToSdl.setFlag(Qt::LeftButton, !sdlDown.left);
+  releasedToSdl.setFlag(Qt::MiddleButton, !sdlDown.middle);
+  releasedToSdl.setFlag(Qt::RightButton, !sdlDown.right);
+  tk::ReturnReleasedButtons(*this, releasedToSdl);
 }
 
 // Hosted code reads where its window is, and SDL places the pointer on the screen with it.

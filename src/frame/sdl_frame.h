@@ -146,7 +146,7 @@ class TSdlFrame : public tk::TCustomControl {
   std::uint16_t FFramerate = 0;
   bool FActive = false;
   bool FRenderer = false;
-  bool FSdlHoldsPointer = false;  // hosted code had SDL take the pointer
+  bool FPointerLent = false;  // the toolkit gave its grab of the pointer up at a press not yet released for it
   sdl::TSdlTexture FBuffer;
   TTextureList FTextureList;
   TRendererType FRendererType = rtOpenGL;

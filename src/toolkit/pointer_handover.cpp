@@ -20,8 +20,8 @@ void ReleasePointerGrab() {
   XSync(display, False);
 }
 
-void ReturnReleasedButtons(QWidget& control) {
-  const Qt::MouseButtons held = QGuiApplication::mouseButtons();
+void ReturnReleasedButtons(QWidget& control, Qt::MouseButtons releasedElsewhere) {
+  const Qt::MouseButtons held = QGuiApplication::mouseButtons() & releasedElsewhere;
   Display* const display = ToolkitDisplay();
   const WId window = control.internalWinId();
   if (held == Qt::NoButton || !display || window == 0) return;

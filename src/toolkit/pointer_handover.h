@@ -12,9 +12,10 @@ namespace tk {
 // toolkit keeps getting the pointer's events over its own windows until someone does.
 void ReleasePointerGrab();
 
-// Buttons the toolkit still holds down although the X server has them up, released while another
-// connection had the pointer, are released for the toolkit at the control's window, as the X
-// server would have reported them: no button stays stuck on the toolkit's side.
-void ReturnReleasedButtons(QWidget& control);
+// Buttons the toolkit still holds down although the other connection saw them released (the
+// `releasedElsewhere` ones, while it had the pointer) and the X server has them up are released for
+// the toolkit at the control's window, as the X server would have reported them: no button stays
+// stuck on the toolkit's side. A round trip to the X server only when there is such a button.
+void ReturnReleasedButtons(QWidget& control, Qt::MouseButtons releasedElsewhere);
 
 }  // namespace tk

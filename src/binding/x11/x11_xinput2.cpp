@@ -65,9 +65,13 @@ void FollowProgram(SDL_Window* window) {
   x11::FollowRawInput(connection);
 }
 
+// Also a program that reads SDL's events elsewhere than in the frame's ticks: nothing it was
+// given is left in SDL's queue.
 bool ProgramPolls(SDL_Window* window) {
   x11::TWindowHandles x{};
-  return x11::HandlesOf(window, x) && x11::ConnectionOf(x.display).polling;
+  if (!x11::HandlesOf(window, x)) return false;
+  SDL_Event first;
+  return x11::ConnectionOf(x.display).polling || ::SDL_PeepEvents(&first, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0;
 }
 
 }  // namespace sdl::window_system
