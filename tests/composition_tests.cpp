@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -167,17 +168,27 @@ using IbusCompositionTest = CompositionTest;
 TEST_F(IbusCompositionTest, ACharacterTypedByItsCodeIsComposedAndCommitted) {
   ASSERT_EQ(qgetenv("QT_IM_MODULE"), "ibus") << "run under tests/support/with-ibus.sh";
   std::vector<std::string> seen;
-  const auto until = [&](const std::string& wanted) {
+  const auto seenWhere = [&](const std::function<bool(const std::string&)>& wanted, std::chrono::milliseconds timeout) {
     return WaitUntil([&] {
       for (const std::string& event : TextEvents()) seen.push_back(event);
-      return std::find(seen.begin(), seen.end(), wanted) != seen.end();
-    }, std::chrono::seconds(10));
+      return std::any_of(seen.begin(), seen.end(), wanted);
+    }, timeout);
   };
-  display.KeyState("Control_L", true);
-  display.KeyState("Shift_L", true);
-  display.Key("u");
-  display.KeyState("Shift_L", false);
-  display.KeyState("Control_L", false);
+  const auto until = [&](const std::string& wanted) {
+    return seenWhere([&](const std::string& e) { return e == wanted; }, std::chrono::seconds(10));
+  };
+  // The toolkit connects to the input method in its own time (slower on a busy machine): the
+  // code's start key is typed until the input method answers with its preedit.
+  bool composing = false;
+  for (int attempt = 0; attempt < 3 && !composing; ++attempt) {
+    display.KeyState("Control_L", true);
+    display.KeyState("Shift_L", true);
+    display.Key("u");
+    display.KeyState("Shift_L", false);
+    display.KeyState("Control_L", false);
+    composing = seenWhere([](const std::string& e) { return e.rfind("edit u", 0) == 0; }, std::chrono::seconds(5));
+  }
+  ASSERT_TRUE(composing) << "the input method never started composing";
   display.Type("65e5");
   EXPECT_TRUE(until("edit u65e5 0 5"));
   display.Key("space");
