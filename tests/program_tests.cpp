@@ -177,6 +177,9 @@ TEST(Program, WhileALongLoadRunsTheWindowStaysResponsiveAndClosingEndsItCleanly)
 // Each picture loaded replaces the one shown: the program keeps only the picture on the frame, so
 // its memory after any number of loads is one picture and what it needs besides.
 TEST(Program, LoadingPicturesOneAfterAnotherKeepsOnlyTheOneShown) {
+#ifdef SDLFRAME_SANITIZE
+  GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine: the resident size says nothing of what is freed";
+#endif
   testsupport::PictureFolder pictures;
   testsupport::ProgramProcess program(PROJECT1_PATH);
   xprobe::Display& display = program.display;
