@@ -303,4 +303,36 @@ TEST_F(FrameTest, RepeatedMovesLeaveNoWindowBehind) {
   EXPECT_EQ(NewXErrors(), 0);
 }
 
+// A frame deleted while full screen, or with its form, takes its full-screen window along.
+TEST_F(FrameTest, DeletingAFullScreenFrameOrItsFormLeavesNoWindowBehind) {
+  xprobe::Display probe;
+  ::Display* const display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  for (const bool wholeForm : {false, true}) {
+    SCOPED_TRACE(wholeForm ? "the form deleted" : "the frame deleted");
+    if (!form) {
+      form = std::make_unique<QWidget>();
+      form->resize(400, 300);
+    }
+    TSdlFrame* const frame = AddFrame(TSdlFrame::rtSoftware);
+    frame->show();
+    ASSERT_TRUE(ShowAndPaint(frame));
+    probe.Sync();
+    const int shown = CountXWindows(display);
+    frame->SetFullScreen(true);
+    ASSERT_TRUE(WaitUntil([&] { return probe.Mapped(frame->window()->winId()) && frame->window() != form.get(); }));
+    if (wholeForm)
+      form.reset();
+    else
+      delete frame;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // what the message loop does after the handler
+    tk::SyncWindowSystem();
+    probe.Sync();
+    // Gone: the frame's window and the full-screen one (and the form's, with the form).
+    EXPECT_LE(CountXWindows(display), shown - (wholeForm ? 2 : 1));
+  }
+  XCloseDisplay(display);
+  EXPECT_EQ(NewXErrors(), 0);
+}
+
 }  // namespace

@@ -52,8 +52,12 @@ TFullScreenStage::~TFullScreenStage() {
 void TFullScreenStage::Abandon() {
   FAbandoned = true;
   delete FPlaceholder.data();
-  // The control is still the stage's child while its destruction runs: the stage goes after it.
-  if (FStage) FStage->deleteLater();
+  // The control is still the stage's child while its destruction runs: the stage goes after it,
+  // off the screen at once.
+  if (FStage) {
+    FStage->hide();
+    FStage->deleteLater();
+  }
 }
 
 void TFullScreenStage::TakeOut() {
