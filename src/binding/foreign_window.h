@@ -18,6 +18,15 @@ struct TCopyWatch;
 
 namespace sdl::window_system {
 
+// SDL's video sub-system, together with what is kept for its X connection: one object for the
+// program (x11_connection.cpp) owns both. StartVideo starts SDL's video (SDL_InitSubSystem's
+// result). StopVideo, also called when the program ends, stops it in the order SDL's shutdown
+// needs: the watch on SDL's requests is taken off the connection (SDL's XCloseDisplay makes
+// requests too), SDL's video quits and closes the connection, and only then is the state kept for
+// it destroyed.
+int StartVideo();
+void StopVideo();
+
 // A window has just been wrapped. SDL asks its X connection for every pointer motion and button
 // on the screen; nothing reads them, so the request is taken back (once per connection).
 void StopRawInputEvents(SDL_Window* window);
