@@ -48,6 +48,14 @@ bool SyncSize(SDL_Window* window);
 // the screen).
 void Deliver(SDL_Window* window, const TInput& input);
 
+// Input SDL's X11 code never gets for a wrapped window in a form it reads: drops and an input
+// method's composition reach the toolkit's connection, and wheel moves finer than a step have no
+// X event. Each is queued as the event SDL's own windows give, filled in by the caller (the
+// window's id included), only while its type is enabled; a string the event owns (a drop's file,
+// a long preedit) is freed when SDL's queue does not take it. The one path besides Deliver.
+// Returns whether it was queued.
+bool Queue(SDL_Event& event);
+
 // A key's release is kept back until the next key input says whether it is a held key's repeat
 // (x11_held_keys.h); the toolkit has delivered everything the server sent with it: it goes now.
 void SettleKeys(SDL_Window* window);

@@ -4,7 +4,6 @@
 
 #include "../foreign_window.h"
 #include "../sdl_input.h"
-#include "../wheel_steps.h"
 #include "x11_connection.h"
 #include "x11_held_keys.h"
 
@@ -168,6 +167,14 @@ void Deliver(SDL_Window* window, const TInput& given) {
   }
   pump.Pump();
   FollowRawInput(Connection());
+}
+
+bool Queue(SDL_Event& event) {
+  if (::SDL_EventState(event.type, SDL_QUERY) == SDL_ENABLE && ::SDL_PushEvent(&event) > 0) return true;
+  // Not queued (its type off, the queue full, a filter refused it): the string it owns goes now.
+  if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) ::SDL_free(event.drop.file);
+  if (event.type == SDL_TEXTEDITING_EXT) ::SDL_free(event.editExt.text);
+  return false;
 }
 
 void DeliverChange(SDL_Window* window, TWindowChange change) {
