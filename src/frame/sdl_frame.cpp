@@ -38,9 +38,10 @@ TSdlFrame::TSdlFrame(QWidget* AOwner)
   AttachTimerHandler();
   SetControlStyle(tk::csCaptureMouse | tk::csClickEvents | tk::csOpaque | tk::csDoubleClicks | tk::csGestures);
   ReceiveAllInput();
-  TakeDropsForHostedCode(*this);
-  FComposition = &ComposeForHostedCode(*this);
-  FKeyReleases = &SettleKeyReleasesOf(*this);
+  const auto window = [this] { return FWindowID; };
+  TakeDropsForHostedCode(*this, window);
+  FComposition = &ComposeForHostedCode(*this, window);
+  FKeyReleases = &SettleKeyReleasesOf(*this, window);
 }
 
 TSdlFrame::~TSdlFrame() {
