@@ -4,7 +4,9 @@
 // input, its showing), so the layer hands it over. The layer's other files reach the window
 // system only through these calls, as SDL's video code reaches each driver only through
 // SDL_sysvideo.h; the X11 room (src/binding/x11/) implements them on SDL's own X connection.
-// Every call does nothing for a window SDL does not wrap on X11.
+// Two ways reach SDL: Deliver (and the calls beside it) hand SDL the X events it reads for its own
+// windows, Queue queues the SDL events no X event makes. Every call taking a window does nothing
+// for a window SDL does not wrap on X11.
 #include <SDL.h>
 
 // The layer's public types these calls take (sdl_input.h, sdl_clipboard.h), named only: those
