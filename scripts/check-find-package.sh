@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the library to a temporary prefix and builds and runs examples/embed against it with
 # find_package, as another project would (examples/embed is a project of its own, configured as
-# one). Needs an X display (run under scripts/with-xvfb.sh). Runs from any directory; a relative
+# one). Nothing of the library is built again: `make test` runs it on the build it made. A sanitizer
+# build's libraries link only into instrumented programs, so the example is then built the same
+# way. Needs an X display (run under scripts/with-xvfb.sh). Runs from any directory; a relative
 # BUILD_DIR is taken from the caller's directory.
 #   scripts/check-find-package.sh BUILD_DIR           installs that build (static libraries)
 #   scripts/check-find-package.sh --shared BUILD_DIR  configures and builds shared libraries first
@@ -32,8 +34,9 @@ if [[ "${1}" == "--shared" ]]; then
   [[ "$soname" == "libsdlframe.so.0.1" ]] || { echo "SONAME is '$soname'"; exit 1; }
 fi
 
+sanitize=$(grep -qE '^SDLFRAME_SANITIZE:[A-Z]+=(ON|TRUE|1)$' "$build/CMakeCache.txt" && echo ON || echo OFF)
 cmake -S "$root/examples/embed" -B "$work/embed" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSDLFRAME_FROM_PACKAGE=ON \
-  -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+  -DSDLFRAME_SANITIZE=$sanitize -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/embed" >/dev/null
 if [[ "${1}" == "--shared" ]]; then
   ldd "$work/embed/embed" | grep -F "$work/prefix/lib/libsdlframe.so" >/dev/null || { echo "embed does not use the installed library"; ldd "$work/embed/embed"; exit 1; }

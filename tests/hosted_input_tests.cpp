@@ -138,6 +138,23 @@ TEST_F(HostedInputTest, FineWheelMovesAreSummedIntoWholeStepsWithTheFractionsInS
   }
 }
 
+// Hosted code that turned wheel events off gets none of the fine moves either (SDL queues only the
+// types it has on); the pointer's motion afterwards still comes, after nothing of the wheel.
+TEST_F(HostedInputTest, FineWheelMovesGiveNothingWhileHostedCodeTurnedWheelEventsOff) {
+  PointAt(40, 30);
+  PollUntil(Is(SDL_MOUSEMOTION));
+  Drain();
+  SDL_EventState(SDL_MOUSEWHEEL, SDL_DISABLE);
+  const QPointF inside(40, 30);
+  QWheelEvent wheel(inside, frame->mapToGlobal(inside), QPoint(), QPoint(0, 15), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(frame->windowHandle(), &wheel);
+  PointAt(42, 30);
+  const auto polled = PollUntil(Is(SDL_MOUSEMOTION));
+  SDL_EventState(SDL_MOUSEWHEEL, SDL_ENABLE);
+  ASSERT_FALSE(polled.empty());
+  EXPECT_EQ(Find(polled, Is(SDL_MOUSEWHEEL)), nullptr);
+}
+
 TEST_F(HostedInputTest, ThePointerEnteringAndLeavingMovesSdlsMouseFocus) {
   PointAt(10, 10);
   const auto entered = PollUntil(IsWindowEvent(SDL_WINDOWEVENT_ENTER));

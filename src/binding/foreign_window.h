@@ -4,7 +4,9 @@
 // input, its showing), so the layer hands it over. The layer's other files reach the window
 // system only through these calls, as SDL's video code reaches each driver only through
 // SDL_sysvideo.h; the X11 room (src/binding/x11/) implements them on SDL's own X connection.
-// Every call does nothing for a window SDL does not wrap on X11.
+// Two ways reach SDL: Deliver (and the calls beside it) hand SDL the X events it reads for its own
+// windows, Queue queues the SDL events no X event makes. Every call taking a window does nothing
+// for a window SDL does not wrap on X11.
 #include <SDL.h>
 
 // The layer's public types these calls take (sdl_input.h, sdl_clipboard.h), named only: those
@@ -17,6 +19,15 @@ struct TCopyWatch;
 }  // namespace sdl
 
 namespace sdl::window_system {
+
+// SDL's video sub-system, together with what is kept for its X connection: one object for the
+// program (x11_connection.cpp) owns both. StartVideo starts SDL's video (SDL_InitSubSystem's
+// result). StopVideo, also called when the program ends, stops it in the order SDL's shutdown
+// needs: the watch on SDL's requests is taken off the connection (SDL's XCloseDisplay makes
+// requests too), SDL's video quits and closes the connection, and only then is the state kept for
+// it destroyed.
+int StartVideo();
+void StopVideo();
 
 // A window has just been wrapped. SDL asks its X connection for every pointer motion and button
 // on the screen; nothing reads them, so the request is taken back (once per connection).
@@ -43,6 +54,14 @@ void SettleOwnGeometry(SDL_Window* window);
 // produces its events and keeps its state (focus, buttons, keys, modifiers, the window's place on
 // the screen).
 void Deliver(SDL_Window* window, const TInput& input);
+
+// Input SDL's X11 code never gets for a wrapped window in a form it reads: drops and an input
+// method's composition reach the toolkit's connection, and wheel moves finer than a step have no
+// X event. Each is queued as the event SDL's own windows give, filled in by the caller (the
+// window's id included), only while its type is enabled; a string the event owns (a drop's file,
+// a long preedit) is freed when SDL's queue does not take it. The one path besides Deliver.
+// Returns whether it was queued.
+bool Queue(SDL_Event& event);
 
 // A key's release is kept back until the next key input says whether it is a held key's repeat
 // (x11_held_keys.h); the toolkit has delivered everything the server sent with it: it goes now.

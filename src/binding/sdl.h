@@ -1,5 +1,7 @@
 #pragma once
-// SDL core: sub-system start, stop and query, and the last error text.
+// SDL core: sub-system start, stop and query, and the last error text. The video sub-system, once
+// started here, is stopped at the program's end (foreign_window.h, StopVideo) unless stopped here
+// before.
 #include <cstdint>
 
 namespace sdl {

@@ -12,6 +12,7 @@
 #include "seam_hook.h"
 #include "texture_registry.h"
 #include "window_drawing.h"
+#include "window_lookup.h"
 
 namespace sdl {
 namespace {
@@ -25,7 +26,7 @@ using seam::Call;
 using seam::ShouldFail;
 
 SDL_Renderer* rendererOf(TSdlWindowId window) {
-  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  SDL_Window* const sdlWindow = detail::WindowFromId(window);
   return sdlWindow ? ::SDL_GetRenderer(sdlWindow) : nullptr;
 }
 
@@ -61,7 +62,7 @@ int SDL_GetRenderDriverInfo(int index, TSdlRendererInfo* info) {
 
 int SDL_CreateRenderer(TSdlWindowId window, int index, std::uint32_t flags) {
   if (ShouldFail(Call::CreateRenderer)) return -1;
-  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  SDL_Window* const sdlWindow = detail::WindowFromId(window);
   if (!sdlWindow) return ::SDL_SetError("Invalid window");
   if (::SDL_GetRenderer(sdlWindow)) return ::SDL_SetError("Renderer already associated with window");
   const Uint32 sdlFlags = (flags & SDL_RENDERER_ACCELERATED) ? ::SDL_RENDERER_ACCELERATED : 0;

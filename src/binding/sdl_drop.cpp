@@ -2,20 +2,22 @@
 
 #include <SDL.h>
 
+#include "foreign_window.h"
+#include "window_lookup.h"
+
 namespace sdl {
 namespace {
 
 bool Enabled(Uint32 type) { return ::SDL_EventState(type, SDL_QUERY) == SDL_ENABLE; }
 
-// One drop event; a string not taken by SDL's queue (full, or a filter refused it) is freed here.
+// One drop event (queued only while its type is enabled).
 void Push(Uint32 type, Uint32 window, const std::string* data) {
-  if (!Enabled(type)) return;
   SDL_Event event;
   SDL_zero(event);
   event.type = type;
   event.drop.windowID = window;
   event.drop.file = data ? ::SDL_strdup(data->c_str()) : nullptr;
-  if (::SDL_PushEvent(&event) <= 0) ::SDL_free(event.drop.file);
+  window_system::Queue(event);
 }
 
 }  // namespace
@@ -26,7 +28,7 @@ TDropsWanted SDL_DropsWanted() {
 }
 
 void SDL_DeliverDrop(TSdlWindowId window, const std::vector<std::string>& files, const std::vector<std::string>& texts) {
-  if (window == 0 || !::SDL_GetWindowFromID(window)) return;
+  if (!detail::WindowFromId(window)) return;
   Push(SDL_DROPBEGIN, window, nullptr);
   for (const std::string& file : files) Push(SDL_DROPFILE, window, &file);
   for (const std::string& text : texts) Push(SDL_DROPTEXT, window, &text);

@@ -4,6 +4,7 @@
 
 #include "foreign_window.h"
 #include "wheel_steps.h"
+#include "window_lookup.h"
 
 namespace sdl {
 namespace {
@@ -27,7 +28,7 @@ void DeliverWheel(SDL_Window* window, const TInput& input) {
 }  // namespace
 
 void SDL_DeliverInput(TSdlWindowId window, const TInput& input) {
-  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  SDL_Window* const sdlWindow = detail::WindowFromId(window);
   if (!sdlWindow) return;
   if (input.kind == TInputKind::Wheel)
     DeliverWheel(sdlWindow, input);
@@ -36,32 +37,32 @@ void SDL_DeliverInput(TSdlWindowId window, const TInput& input) {
 }
 
 void SDL_SettleKeys(TSdlWindowId window) {
-  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  SDL_Window* const sdlWindow = detail::WindowFromId(window);
   if (sdlWindow) window_system::SettleKeys(sdlWindow);
 }
 
 void SDL_DeliverWindowChange(TSdlWindowId window, TWindowChange change) {
-  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  SDL_Window* const sdlWindow = detail::WindowFromId(window);
   if (sdlWindow) window_system::DeliverChange(sdlWindow, change);
 }
 
 void SDL_DeliverWindowPosition(TSdlWindowId window) {
-  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  SDL_Window* const sdlWindow = detail::WindowFromId(window);
   if (sdlWindow) window_system::DeliverPosition(sdlWindow);
 }
 
 void SDL_FollowInputModes(TSdlWindowId window) {
-  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  SDL_Window* const sdlWindow = detail::WindowFromId(window);
   if (sdlWindow) window_system::FollowProgram(sdlWindow);
 }
 
 bool SDL_HostedCodeReadsEvents(TSdlWindowId window) {
-  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  SDL_Window* const sdlWindow = detail::WindowFromId(window);
   return sdlWindow && window_system::ProgramPolls(sdlWindow);
 }
 
 bool SDL_HoldsPointer(TSdlWindowId window) {
-  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  SDL_Window* const sdlWindow = detail::WindowFromId(window);
   if (!sdlWindow) return false;
   constexpr Uint32 held = SDL_WINDOW_MOUSE_CAPTURE | SDL_WINDOW_MOUSE_GRABBED;
   return (::SDL_GetWindowFlags(sdlWindow) & held) != 0 || ::SDL_GetRelativeMouseMode();

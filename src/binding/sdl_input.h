@@ -11,6 +11,9 @@ namespace sdl {
 
 enum class TInputKind { Motion, ButtonDown, ButtonUp, Wheel, Enter, Leave, FocusGained, FocusLost, KeyDown, KeyUp };
 
+// Wheel moves are in units of 1/120 of a step (the unit of Windows and of the toolkits).
+inline constexpr int WheelUnitsPerStep = 120;
+
 struct TInput {
   TInputKind kind = TInputKind::Motion;
   // The pointer in the window and, when `placed`, the window's top left corner on the screen, in

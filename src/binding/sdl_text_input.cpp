@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foreign_window.h"
+#include "window_lookup.h"
+
 namespace sdl {
 namespace {
 
@@ -12,8 +15,6 @@ std::optional<TRect>& KeptRect() {
   static std::optional<TRect> rect;
   return rect;
 }
-
-bool Enabled(Uint32 type) { return ::SDL_EventState(type, SDL_QUERY) == SDL_ENABLE; }
 
 // The bytes of the longest whole UTF-8 characters of `text` from `at` that fit SDL's event text.
 std::size_t Piece(const std::string& text, std::size_t at, std::size_t room) {
@@ -32,7 +33,7 @@ int Characters(const std::string& text, std::size_t from, std::size_t bytes) {
 
 void PushText(Uint32 window, const std::string& text) {
   // SDL sends no text for control characters.
-  if (text.empty() || static_cast<unsigned char>(text[0]) < ' ' || text[0] == 127 || !Enabled(SDL_TEXTINPUT)) return;
+  if (text.empty() || static_cast<unsigned char>(text[0]) < ' ' || text[0] == 127) return;
   SDL_Event event;
   SDL_zero(event);
   event.text.type = SDL_TEXTINPUT;
@@ -42,7 +43,7 @@ void PushText(Uint32 window, const std::string& text) {
     if (bytes == 0) break;
     std::memset(event.text.text, 0, sizeof event.text.text);
     std::memcpy(event.text.text, text.data() + at, bytes);
-    ::SDL_PushEvent(&event);
+    window_system::Queue(event);
     at += bytes;
   }
 }
@@ -55,7 +56,7 @@ void PushEditing(Uint32 window, const std::string& text, int start, int length) 
   event.edit.start = start;
   event.edit.length = length;
   std::memcpy(event.edit.text, text.data(), std::min(text.size(), sizeof event.edit.text - 1));
-  ::SDL_PushEvent(&event);
+  window_system::Queue(event);
 }
 
 void PushEditingWhole(Uint32 window, const std::string& text, int start, int length) {
@@ -67,7 +68,7 @@ void PushEditingWhole(Uint32 window, const std::string& text, int start, int len
   event.editExt.text = ::SDL_strdup(text.c_str());
   event.editExt.start = start;
   event.editExt.length = length;
-  if (::SDL_PushEvent(&event) <= 0) ::SDL_free(event.editExt.text);
+  window_system::Queue(event);
 }
 
 }  // namespace
@@ -88,9 +89,11 @@ void SDL_SetTextInputRect(const SDL_Rect* rect) {
 std::optional<TRect> SDL_TextInputRect() { return KeptRect(); }
 
 void SDL_DeliverComposition(TSdlWindowId window, const TComposition& composition) {
-  if (window == 0 || !::SDL_GetWindowFromID(window)) return;
+  if (!detail::WindowFromId(window)) return;
+  // Each event is queued only while its type is enabled (window_system::Queue); SDL makes the
+  // whole preedit's SDL_TEXTEDITING_EXT only while SDL_TEXTEDITING is enabled too.
   PushText(window, composition.commit);
-  if (!Enabled(SDL_TEXTEDITING)) return;
+  if (::SDL_EventState(SDL_TEXTEDITING, SDL_QUERY) != SDL_ENABLE) return;
   const std::string& preedit = composition.preedit;
   if (preedit.empty()) {
     if (composition.composing) PushEditing(window, "", 0, 0);

@@ -1,7 +1,9 @@
 #pragma once
 // Where a test seam may hook into the layer: with nothing hooked, every call goes to SDL and
 // the check costs a load and a branch. The seam itself (tests/support/sdl_seam.h) is not part of
-// the library; this header is not installed.
+// the library; this header is not installed. Only the UI thread draws and wraps windows, and only it
+// arms the seam: these are plain values (the picture loader's hooks, read by a load thread, are
+// atomics: picture_hook.h).
 #include <optional>
 #include <vector>
 

@@ -12,7 +12,7 @@
 
 namespace sdl::detail {
 
-using TTextureId = std::uint32_t;  // sdl_13.h's TTextureId, whose calls include this header
+using TTextureId = std::uint32_t;  // sdl_13.h's TSdlTextureID, whose calls include this header
 
 // A texture the layer handed out an id for. SDL frees both textures with their renderer; a
 // picture kept as a surface goes with the entry.

@@ -1,5 +1,7 @@
 #include "wheel_steps.h"
 
+#include "foreign_window.h"
+
 namespace sdl {
 namespace {
 
@@ -23,7 +25,6 @@ TWheelSteps::TMove TWheelSteps::Add(int unitsX, int unitsY) {
 }
 
 void PushWheelEvent(SDL_Window* window, const TWheelSteps::TMove& move) {
-  if (::SDL_GetEventState(SDL_MOUSEWHEEL) != SDL_ENABLE) return;
   SDL_Event event{};
   event.wheel.type = SDL_MOUSEWHEEL;
   event.wheel.windowID = ::SDL_GetWindowID(window);
@@ -34,7 +35,7 @@ void PushWheelEvent(SDL_Window* window, const TWheelSteps::TMove& move) {
   event.wheel.preciseY = move.preciseY;
   event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
   ::SDL_GetMouseState(&event.wheel.mouseX, &event.wheel.mouseY);
-  ::SDL_PushEvent(&event);
+  window_system::Queue(event);
 }
 
 }  // namespace sdl

@@ -6,10 +6,9 @@
 // reports whole steps only (buttons 4 to 7), so SDL's X11 code never sees such moves.
 #include <SDL.h>
 
-namespace sdl {
+#include "sdl_input.h"
 
-// Moves are in units of 1/120 of a step (the unit of Windows and of the toolkits).
-inline constexpr int WheelUnitsPerStep = 120;
+namespace sdl {
 
 // Moves in wheel units; x to the right, y away from the user.
 class TWheelSteps {

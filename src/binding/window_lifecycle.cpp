@@ -7,6 +7,7 @@
 #include "render_selection.h"
 #include "sdl_additions.h"
 #include "seam_hook.h"
+#include "window_lookup.h"
 
 namespace sdl {
 
@@ -22,18 +23,18 @@ TSdlWindowId SDL_CreateWindowFrom(std::uintptr_t nativeWindow, bool openGL) {
 }
 
 void SDL_ShowWindow(TSdlWindowId window) {
-  SDL_Window* const sdlWindow = ::SDL_GetWindowFromID(window);
+  SDL_Window* const sdlWindow = detail::WindowFromId(window);
   if (!sdlWindow) return;
   window_system::ShowKeepingVisibility(sdlWindow);
 }
 
 TSdlWindowFlags SDL_GetWindowFlags(TSdlWindowId window) {
-  SDL_Window* const sdlWindow = ::SDL_GetWindowFromID(window);
+  SDL_Window* const sdlWindow = detail::WindowFromId(window);
   return sdlWindow ? ::SDL_GetWindowFlags(sdlWindow) : 0;
 }
 
 void SDL_DestroyWindow(TSdlWindowId window) {
-  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  SDL_Window* const sdlWindow = detail::WindowFromId(window);
   if (!sdlWindow) return;
   SDL_DestroyRenderer(window);
   detail::renderers().units.erase(window);
@@ -44,7 +45,7 @@ void SDL_DestroyWindow(TSdlWindowId window) {
 }
 
 TSdlSize SDL_SyncWindowSize(TSdlWindowId window) {
-  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  SDL_Window* const sdlWindow = detail::WindowFromId(window);
   if (!sdlWindow) return {};
   if (window_system::SyncSize(sdlWindow)) {
     // OpenGL takes a window's new size for its buffers at the next swap: the renderer presents

@@ -1,17 +1,18 @@
 #include "hosted_drops.h"
 
+#include <utility>
+
 #include "binding/sdl_drop.h"
-#include "sdl_frame.h"
 #include "toolkit/drop_target.h"
 
-void TakeDropsForHostedCode(TSdlFrame& frame) {
+void TakeDropsForHostedCode(QWidget& frame, std::function<sdl::TSdlWindowId()> window) {
   auto* const target = new tk::TDropTarget(frame);  // a child of the frame, gone with it
-  target->OnDragOver = [&frame] {
-    if (frame.SdlWindow() == 0) return tk::TDropOffer{};
+  target->OnDragOver = [window] {
+    if (window() == 0) return tk::TDropOffer{};
     const sdl::TDropsWanted wanted = sdl::SDL_DropsWanted();
     return tk::TDropOffer{wanted.files, wanted.text};
   };
-  target->OnDropFiles = [&frame](const tk::TDroppedItems& items) {
-    sdl::SDL_DeliverDrop(frame.SdlWindow(), items.files, items.texts);
+  target->OnDropFiles = [window = std::move(window)](const tk::TDroppedItems& items) {
+    sdl::SDL_DeliverDrop(window(), items.files, items.texts);
   };
 }

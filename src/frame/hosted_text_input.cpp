@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QWidget>
+
 #include "binding/sdl_text_input.h"
-#include "sdl_frame.h"
 #include "toolkit/input_method_target.h"
 
-tk::TInputMethodTarget& ComposeForHostedCode(TSdlFrame& frame) {
+tk::TInputMethodTarget& ComposeForHostedCode(QWidget& frame, std::function<sdl::TSdlWindowId()> window) {
   auto* const target = new tk::TInputMethodTarget(frame);  // a child of the frame, gone with it
-  target->OnAccepting = [&frame] { return frame.SdlWindow() != 0 && sdl::SDL_TextInputWanted(); };
+  target->OnAccepting = [window] { return window() != 0 && sdl::SDL_TextInputWanted(); };
   // SDL's rectangle is in pixels; without one, the frame's top left corner, as SDL's own windows.
   target->OnCursorRectangle = [&frame] {
     const TRect pixels = sdl::SDL_TextInputRect().value_or(TRect{});
@@ -18,8 +19,8 @@ tk::TInputMethodTarget& ComposeForHostedCode(TSdlFrame& frame) {
     return QRect(x, y, std::max(1, static_cast<int>(std::ceil(pixels.Right / ratio))),
                  std::max(1, static_cast<int>(std::ceil(pixels.Bottom / ratio))));
   };
-  target->OnCompose = [&frame](const tk::TCompositionStep& step) {
-    sdl::SDL_DeliverComposition(frame.SdlWindow(), {step.commit, step.preedit, step.start, step.length, step.composing});
+  target->OnCompose = [window](const tk::TCompositionStep& step) {
+    sdl::SDL_DeliverComposition(window(), {step.commit, step.preedit, step.start, step.length, step.composing});
   };
   return *target;
 }

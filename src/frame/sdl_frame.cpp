@@ -32,18 +32,6 @@
 // windows and textures by id, a current renderer. SDL 2's own functions of the same names
 // (::SDL_...) are never called from the frame; note that sdl::SDL_RenderDrawRect fills.
 
-namespace {
-
-// The video sub-system is started by the first frame that gets a native window and stopped
-// when the program ends, after every frame is gone.
-struct VideoSubsystemShutdown {
-  ~VideoSubsystemShutdown() {
-    if (sdl::SDL_WasInit(sdl::SDL_VIDEO_SUBSYSTEM) == sdl::SDL_VIDEO_SUBSYSTEM) sdl::SDL_QuitSubSystem(sdl::SDL_VIDEO_SUBSYSTEM);
-  }
-} videoSubsystemShutdown;
-
-}  // namespace
-
 TSdlFrame::TSdlFrame(QWidget* AOwner)
     : tk::TCustomControl(AOwner), FTimer(std::make_unique<tk::TTimer>()), FSizeTimer(std::make_unique<QTimer>()) {
   FSizeTimer->setSingleShot(true);
@@ -52,9 +40,10 @@ TSdlFrame::TSdlFrame(QWidget* AOwner)
   AttachTimerHandler();
   SetControlStyle(tk::csCaptureMouse | tk::csClickEvents | tk::csOpaque | tk::csDoubleClicks | tk::csGestures);
   ReceiveAllInput();
-  TakeDropsForHostedCode(*this);
-  FComposition = &ComposeForHostedCode(*this);
-  FKeyReleases = &SettleKeyReleasesOf(*this);
+  const auto window = [this] { return FWindowID; };
+  TakeDropsForHostedCode(*this, window);
+  FComposition = &ComposeForHostedCode(*this, window);
+  FKeyReleases = &SettleKeyReleasesOf(*this, window);
 }
 
 TSdlFrame::~TSdlFrame() {
@@ -77,6 +66,8 @@ void TSdlFrame::CreateWnd() {
     ReportForeignWindowSystem();
     return;
   }
+  // The video sub-system is started by the first frame that gets a native window; the binding
+  // stops it when the program ends, after every frame is gone (sdl.h).
   if (sdl::SDL_WasInit(sdl::SDL_VIDEO_SUBSYSTEM) != sdl::SDL_VIDEO_SUBSYSTEM) {
     tk::InstallXErrorHandler();
     LeaveInputMethodToToolkit();

@@ -1,6 +1,9 @@
 #pragma once
 // Where a test may step into a picture load: with nothing hooked, each check costs a load and a
-// branch. Not installed: only the tests set them.
+// branch. Not installed: only the tests set them. A test sets them on its own thread while a load
+// runs on another (Project1's load thread is never waited for), so each is an atomic read once per
+// load.
+#include <atomic>
 #include <memory>
 
 namespace sdl {
@@ -20,8 +23,8 @@ using TFileSource = std::unique_ptr<TByteSource> (*)(std::unique_ptr<TByteSource
 void SetFileSource(TFileSource hook);
 
 namespace detail {
-extern TBetweenCheckAndDecode betweenCheckAndDecode;
-extern TFileSource fileSource;
+extern std::atomic<TBetweenCheckAndDecode> betweenCheckAndDecode;
+extern std::atomic<TFileSource> fileSource;
 }  // namespace detail
 
 }  // namespace sdl::seam

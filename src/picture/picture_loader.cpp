@@ -13,8 +13,8 @@
 
 namespace sdl {
 
-seam::TBetweenCheckAndDecode seam::detail::betweenCheckAndDecode = nullptr;
-seam::TFileSource seam::detail::fileSource = nullptr;
+constinit std::atomic<seam::TBetweenCheckAndDecode> seam::detail::betweenCheckAndDecode = nullptr;
+constinit std::atomic<seam::TFileSource> seam::detail::fileSource = nullptr;
 void seam::SetBetweenCheckAndDecode(TBetweenCheckAndDecode hook) { detail::betweenCheckAndDecode = hook; }
 void seam::SetFileSource(TFileSource hook) { detail::fileSource = hook; }
 
@@ -95,7 +95,7 @@ TPictureResult<TDecodedPicture> load(const char* file, const TPictureBudget& bud
   if (size == 0) return about(holdsBytes(opened.Fd()) ? TPictureReason::SizeNotTheFiles : TPictureReason::Empty, file);
 
   std::unique_ptr<TByteSource> bytes = std::make_unique<TFileSource>(opened.Fd(), size);
-  if (seam::detail::fileSource) bytes = seam::detail::fileSource(std::move(bytes));
+  if (const seam::TFileSource hook = seam::detail::fileSource.load()) bytes = hook(std::move(bytes));
   auto decoded = decode(*bytes, budget, control, file);
   if (decoded) return decoded;
   TPictureFailure& failure = decoded.Failure();
@@ -128,7 +128,7 @@ TPictureResult<TDecodedPicture> decode(TByteSource& bytes, const TPictureBudget&
   if (layout->tally.imageDataBytes * LargestDeflateRatio < layout->LeastPixelBytes())
     return TPictureFailure{.reason = TPictureReason::TooLittleData, .width = layout->width, .height = layout->height,
                            .count = layout->tally.imageDataBytes};
-  if (file && seam::detail::betweenCheckAndDecode) seam::detail::betweenCheckAndDecode(file);
+  if (const seam::TBetweenCheckAndDecode hook = seam::detail::betweenCheckAndDecode.load(); file && hook) hook(file);
   bytes.Forget();  // the decode reads the file as it is now, and compares what it meets with this layout
   return DecodePng(bytes, *layout, control);
 }

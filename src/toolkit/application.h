@@ -17,8 +17,10 @@ class TApplication {
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
+  // A program's entry point calls these as with the older toolkit; the constructor has prepared
+  // everything, and there is one top-level window per form here, each with its own taskbar entry,
+  // so neither changes anything.
   void Initialize() {}
-  // There is one top-level window per form here, each with its own taskbar entry.
   bool MainFormOnTaskbar = false;
 
   // The executable's file name up to its first ".", all but the first character in lower case.

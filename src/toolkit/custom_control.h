@@ -20,6 +20,9 @@ namespace tk {
 
 class TNativePlacement;
 
+// The control's style, as controls of the older toolkit state it. csAcceptsControls and
+// csCaptureMouse are taken and change nothing: every Qt widget may hold children, and the window
+// system gives a control the pointer from a press to its release anyway.
 enum TControlStyleFlag : unsigned {
   csAcceptsControls = 1u << 0,
   csCaptureMouse = 1u << 1,

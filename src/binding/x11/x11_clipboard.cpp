@@ -50,6 +50,15 @@ int AfterRequest(Display* display) {
 
 }  // namespace
 
+void StopWatchingCopies(TConnection& connection) {
+  if (!connection.display || connection.clipboard == None) return;
+  int (*const current)(Display*) = XSetAfterFunction(connection.display, connection.previousAfter);
+  // A function set after this one stays in place.
+  if (current != AfterRequest) XSetAfterFunction(connection.display, current);
+  connection.clipboard = None;
+  connection.previousAfter = nullptr;
+}
+
 }  // namespace sdl::x11
 
 namespace sdl::window_system {

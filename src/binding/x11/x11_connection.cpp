@@ -2,12 +2,54 @@
 
 #include <SDL_syswm.h>
 
-namespace sdl::x11 {
+#include <memory>
 
-TConnection& Connection() {
-  static TConnection connection;
-  return connection;
+#include "../foreign_window.h"
+
+namespace sdl::x11 {
+namespace {
+
+// SDL's video and what is kept for its connection, the program's one owner of both. Its stop is
+// written out in the order SDL's shutdown needs: SDL's XCloseDisplay makes requests, which reach
+// the watch on copies while it is installed, so the watch goes first and the state last.
+class TVideo {
+ public:
+  TVideo() = default;
+  ~TVideo() { Stop(); }
+  TVideo(const TVideo&) = delete;
+  TVideo& operator=(const TVideo&) = delete;
+
+  int Start() {
+    const int result = ::SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (result == 0) Connection();
+    return result;
+  }
+  void Stop() {
+    if (::SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+      if (FConnection) StopWatchingCopies(*FConnection);
+      ::SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    FConnection.reset();
+  }
+  TConnection& Connection() {
+    if (!FConnection) FConnection = std::make_unique<TConnection>();
+    return *FConnection;
+  }
+
+ private:
+  std::unique_ptr<TConnection> FConnection;
+};
+
+// Made at the first start of SDL's video (or the first use of its connection), so it ends before
+// anything made earlier, and stops SDL's video when the program ends.
+TVideo& Video() {
+  static TVideo video;
+  return video;
 }
+
+}  // namespace
+
+TConnection& Connection() { return Video().Connection(); }
 
 TConnection& ConnectionOf(Display* display) {
   TConnection& connection = Connection();
@@ -85,3 +127,10 @@ void TOnePump::Pump() {
 }
 
 }  // namespace sdl::x11
+
+namespace sdl::window_system {
+
+int StartVideo() { return x11::Video().Start(); }
+void StopVideo() { x11::Video().Stop(); }
+
+}  // namespace sdl::window_system

@@ -30,7 +30,8 @@ struct TKeptRelease {
 };
 
 // Everything kept for SDL's X connection. SDL has one at a time; a restarted video sub-system
-// opens a new one, which starts with nothing of this.
+// opens a new one, which starts with nothing of this. Owned, with SDL's video, by one object of
+// the program (x11_connection.cpp), destroyed only after SDL's video quit.
 struct TConnection {
   Display* display = nullptr;
   // The one owner of the XInput 2 selection on the root window (x11_xinput2.cpp): whether SDL's
@@ -56,6 +57,10 @@ struct TConnection {
 TConnection& ConnectionOf(Display* display);
 // The state kept, whichever connection it is for (null display: none yet).
 TConnection& Connection();
+
+// Takes the watch on copies off SDL's connection, giving back the after-function that was there
+// before it (x11_clipboard.cpp); SDL's video quits afterwards.
+void StopWatchingCopies(TConnection& connection);
 
 // The handles of a window SDL wraps on X11; false for any other window or video driver. The
 // connection's state follows the window's connection.

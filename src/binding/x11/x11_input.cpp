@@ -4,7 +4,6 @@
 
 #include "../foreign_window.h"
 #include "../sdl_input.h"
-#include "../wheel_steps.h"
 #include "x11_connection.h"
 #include "x11_held_keys.h"
 
@@ -63,7 +62,7 @@ XEvent KeyEvent(const TWindowHandles& x, const TInput& input, int type) {
 
 // The pointer's position on the screen is the window's plus the pointer's in it: SDL is told where
 // the window is before each input (a sent notification gives the position on the screen).
-void FollowPosition(SDL_Window* window, const TWindowHandles& x, int left, int top) {
+void HandPosition(SDL_Window* window, const TWindowHandles& x, int left, int top) {
   int knownLeft = 0, knownTop = 0;
   ::SDL_GetWindowPosition(window, &knownLeft, &knownTop);
   if (left == knownLeft && top == knownTop) return;
@@ -76,13 +75,13 @@ void FollowPosition(SDL_Window* window, const TWindowHandles& x, int left, int t
 // The corner an input gives, within its slack of the one SDL knows, is the same; farther, the
 // window moved (with a form a window manager moved without telling the toolkit), and the X
 // server says where to the pixel when the given corner is not exact.
-void FollowPosition(SDL_Window* window, const TWindowHandles& x);
-void FollowPlace(SDL_Window* window, const TWindowHandles& x, const TInput& input, int knownLeft, int knownTop) {
+void HandServersPosition(SDL_Window* window, const TWindowHandles& x);
+void HandPlaceOfInput(SDL_Window* window, const TWindowHandles& x, const TInput& input, int knownLeft, int knownTop) {
   if (std::abs(input.windowX - knownLeft) <= input.placeSlack && std::abs(input.windowY - knownTop) <= input.placeSlack) return;
   if (input.placeSlack == 0)
-    FollowPosition(window, x, input.windowX, input.windowY);
+    HandPosition(window, x, input.windowX, input.windowY);
   else
-    FollowPosition(window, x);
+    HandServersPosition(window, x);
 }
 
 // Buttons held when the window loses the focus are released, as the toolkit will not report
@@ -109,11 +108,11 @@ void Wheel(const TWindowHandles& x, const TInput& input) {
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
 // Where the X server has the window on the screen.
-void FollowPosition(SDL_Window* window, const TWindowHandles& x) {
+void HandServersPosition(SDL_Window* window, const TWindowHandles& x) {
   int left = 0, top = 0;
   ::Window child = 0;
   if (XTranslateCoordinates(x.display, x.window, DefaultRootWindow(x.display), 0, 0, &left, &top, &child))
-    FollowPosition(window, x, left, top);
+    HandPosition(window, x, left, top);
 }
 
 }  // namespace
@@ -134,7 +133,7 @@ void Deliver(SDL_Window* window, const TInput& given) {
   // The events carry the place SDL knows: a new one handed here reaches SDL in the same pump.
   TInput input = given;
   ::SDL_GetWindowPosition(window, &input.windowX, &input.windowY);
-  if (given.placed) FollowPlace(window, x, given, input.windowX, input.windowY);
+  if (given.placed) HandPlaceOfInput(window, x, given, input.windowX, input.windowY);
   SettleRelease(window, &input);
   switch (input.kind) {
     case TInputKind::Motion: Motion(x, input); break;
@@ -168,6 +167,14 @@ void Deliver(SDL_Window* window, const TInput& given) {
   }
   pump.Pump();
   FollowRawInput(Connection());
+}
+
+bool Queue(SDL_Event& event) {
+  if (::SDL_EventState(event.type, SDL_QUERY) == SDL_ENABLE && ::SDL_PushEvent(&event) > 0) return true;
+  // Not queued (its type off, the queue full, a filter refused it): the string it owns goes now.
+  if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) ::SDL_free(event.drop.file);
+  if (event.type == SDL_TEXTEDITING_EXT) ::SDL_free(event.editExt.text);
+  return false;
 }
 
 void DeliverChange(SDL_Window* window, TWindowChange change) {
@@ -204,7 +211,7 @@ void SettleKeys(SDL_Window* window) {
 
 void DeliverPosition(SDL_Window* window) {
   TWindowHandles x{};
-  if (HandlesOf(window, x)) FollowPosition(window, x);
+  if (HandlesOf(window, x)) HandServersPosition(window, x);
 }
 
 void PrepareInput() {
