@@ -295,6 +295,22 @@ bool Display::PointerGrabbable() {
   return result == GrabSuccess;
 }
 
+unsigned long Display::CursorSerial() {
+  XFixesCursorImage* const image = XFixesGetCursorImage(FDisplay);
+  if (!image) return 0;
+  const unsigned long serial = image->cursor_serial;
+  XFree(image);
+  return serial;
+}
+
+std::pair<int, int> Display::PointerPosition() {
+  Window root = 0, child = 0;
+  int x = 0, y = 0, inX = 0, inY = 0;
+  unsigned mask = 0;
+  XQueryPointer(FDisplay, DefaultRootWindow(FDisplay), &root, &child, &x, &y, &inX, &inY, &mask);
+  return {x, y};
+}
+
 bool Display::CursorInvisible() {
   XFixesCursorImage* const image = XFixesGetCursorImage(FDisplay);
   if (!image) return false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct _XDisplay;
@@ -71,6 +72,10 @@ class Display {
   bool PointerGrabbable();
   // Whether the cursor the screen shows now is invisible (every pixel transparent).
   bool CursorInvisible();
+  // The cursor the screen shows now, as the X server numbers the shapes it was given.
+  unsigned long CursorSerial();
+  // Where the pointer is on the screen, as the X server has it.
+  std::pair<int, int> PointerPosition();
 
  private:
   ::_XDisplay* FDisplay;

@@ -37,6 +37,9 @@ extern constinit TRenderSelection selected;
 struct TRenderers {
   std::unordered_map<TWindowId, TRenderUnits> units;
   std::unordered_map<SDL_Renderer*, TDirtyAreas> dirty;
+  // Each window's renderer, as made here: SDL forgets it with the window when hosted code destroys
+  // the window (SDL_DestroyWindow), and the renderer is left pointing at the window SDL freed.
+  std::unordered_map<TWindowId, SDL_Renderer*> ofWindow;
 
   void Select(SDL_Renderer* renderer, TWindowId window);
   // The renderer is about to go: it is no longer selected, and its areas are forgotten.

@@ -52,7 +52,9 @@ void SDL_DeliverWindowPosition(TSdlWindowId window) {
 
 void SDL_FollowInputModes(TSdlWindowId window) {
   SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
-  if (sdlWindow) window_system::FollowProgram(sdlWindow);
+  if (!sdlWindow) return;
+  window_system::FollowProgram(sdlWindow);
+  window_system::RefuseFullScreen(sdlWindow);
 }
 
 bool SDL_HostedCodeReadsEvents(TSdlWindowId window) {
