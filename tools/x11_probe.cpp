@@ -198,6 +198,11 @@ void Display::Click(int screenX, int screenY) {
   XSync(FDisplay, False);
 }
 
+void Display::MovePointerBy(int dx, int dy) {
+  XTestFakeRelativeMotionEvent(FDisplay, dx, dy, CurrentTime);
+  XFlush(FDisplay);
+}
+
 void Display::MovePointer(int screenX, int screenY) { XTestFakeMotionEvent(FDisplay, -1, screenX, screenY, CurrentTime); }
 
 void Display::Focus(unsigned long window) {

@@ -56,6 +56,9 @@ class Display {
   // Synthetic input through the XTest extension.
   void Click(int screenX, int screenY);
   void MovePointer(int screenX, int screenY);
+  // Moves the pointer by a distance, as a mouse does (pointer barriers hold such motion, not the
+  // absolute kind of MovePointer).
+  void MovePointerBy(int dx, int dy);
   // Gives the window the keyboard focus and puts the pointer over it, as a user does before typing.
   void Focus(unsigned long window);
   void Key(const std::string& keysym, bool alt = false);
