@@ -37,6 +37,7 @@ class HostedPointerTest : public testsupport::HostedInputTest {
 
   void TearDown() override {
     hosted = nullptr;
+    SDL_SetWindowMouseRect(window, nullptr);
     SDL_ShowCursor(SDL_ENABLE);
     SDL_SetCursor(SDL_GetDefaultCursor());
     SDL_CaptureMouse(SDL_FALSE);
@@ -188,24 +189,42 @@ TEST_F(HostedPointerTest, AWarpIntoTheFrameIsSdlsAtItsNextPumpAndOnlyOnce) {
   EXPECT_EQ(warpedMotions, 1);
 }
 
-// A window grab holds the pointer inside the frame, however far the user pushes it.
-TEST_F(HostedPointerTest, APointerGrabbedByHostedCodeStaysInsideTheFrameWhereverTheUserPushesIt) {
-  ClickFrame(20, 20);  // SDL grabs the pointer for the window with the focus
-  ASSERT_TRUE(WaitUntil([&] { return SDL_GetKeyboardFocus() == window; }));
-  SDL_SetWindowGrab(window, SDL_TRUE);
-  const xprobe::Geometry at = display.GeometryOf(frame->winId());
-  // Pushed far past the bottom right, then far past the top left, as a mouse moves it.
-  for (const auto& [byX, byY] : {std::pair{at.width + 200, at.height + 100}, std::pair{-2 * at.width - 400, -2 * at.height - 200}}) {
-    display.MovePointerBy(byX, byY);
+// What holds the pointer in, in the frame's units, and how hosted code asks for it.
+struct TConfinement {
+  const char* name;
+  QRect area;
+  std::function<void(SDL_Window*, const SDL_Rect&)> take;
+};
+
+// However far the user pushes the pointer, it stays where hosted code confined it.
+TEST_F(HostedPointerTest, APointerConfinedByHostedCodeStaysInsideWhereverTheUserPushesIt) {
+  const TConfinement confinements[] = {
+      {"window grab", QRect(0, 0, 160, 120), [](SDL_Window* w, const SDL_Rect&) { SDL_SetWindowGrab(w, SDL_TRUE); }},
+      {"mouse rectangle", QRect(20, 10, 60, 40), [](SDL_Window* w, const SDL_Rect& r) { SDL_SetWindowMouseRect(w, &r); }},
+  };
+  for (const TConfinement& c : confinements) {
+    SCOPED_TRACE(c.name);
+    ClickFrame(c.area.x() + 10, c.area.y() + 10);  // SDL confines the pointer for the window with the focus
+    ASSERT_TRUE(WaitUntil([&] { return SDL_GetKeyboardFocus() == window; }));
+    const SDL_Rect pixels{Px(c.area.x()), Px(c.area.y()), Px(c.area.width()), Px(c.area.height())};
+    c.take(window, pixels);
+    testsupport::SyncSdlDisplay();  // the X server holds the pointer in before the user pushes it
+    const xprobe::Geometry at = display.GeometryOf(frame->winId());
+    const QRect held(at.x + pixels.x, at.y + pixels.y, pixels.w, pixels.h);
+    // Pushed far past the bottom right, then far past the top left, as a mouse moves it.
+    for (const auto& [byX, byY] : {std::pair{at.width + 200, at.height + 100}, std::pair{-2 * at.width - 400, -2 * at.height - 200}}) {
+      display.MovePointerBy(byX, byY);
+      display.Sync();
+      const auto [x, y] = display.PointerPosition();
+      EXPECT_TRUE(held.contains(x, y)) << "the pointer left for (" << x << ", " << y << ") when pushed by (" << byX << ", " << byY << ")";
+    }
+    SDL_SetWindowGrab(window, SDL_FALSE);
+    SDL_SetWindowMouseRect(window, nullptr);
+    testsupport::SyncSdlDisplay();
+    display.MovePointerBy(at.width + 200, 0);
     display.Sync();
-    const auto [x, y] = display.PointerPosition();
-    EXPECT_TRUE(x >= at.x && x < at.x + at.width && y >= at.y && y < at.y + at.height)
-        << "the pointer left the frame for (" << x << ", " << y << ") when pushed by (" << byX << ", " << byY << ")";
+    EXPECT_GE(display.PointerPosition().first, at.x + at.width) << "the pointer stays held";
   }
-  SDL_SetWindowGrab(window, SDL_FALSE);
-  display.MovePointerBy(at.width + 200, 0);
-  display.Sync();
-  EXPECT_GE(display.PointerPosition().first, at.x + at.width) << "the pointer stays held";
 }
 
 // A cursor hosted code hides or changes shows over the frame, also after the pointer left the

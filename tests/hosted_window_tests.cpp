@@ -71,6 +71,13 @@ TEST_F(HostedWindowTest, CallsThatWouldPlaceOrSizeTheWindowLeaveTheFrameWhereIts
       {"maximum size", [](SDL_Window* w) { SDL_SetWindowMaximumSize(w, 50, 40); }, "SDL_SetWindowSize(50, 40)"},
       {"raise", [](SDL_Window* w) { SDL_RaiseWindow(w); }, nullptr},
       {"full screen", [](SDL_Window* w) { SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP); }, "SDL_SetWindowFullscreen"},
+      // What a window manager shows: properties of a child window nobody reads. Bordered and
+      // resizable ask to keep the window's size and place too.
+      {"title", [](SDL_Window* w) { SDL_SetWindowTitle(w, "hosted"); }, nullptr},
+      {"opacity", [](SDL_Window* w) { SDL_SetWindowOpacity(w, 0.5f); }, nullptr},
+      {"borderless", [](SDL_Window* w) { SDL_SetWindowBordered(w, SDL_FALSE); }, nullptr},
+      {"resizable", [](SDL_Window* w) { SDL_SetWindowResizable(w, SDL_TRUE); }, nullptr},
+      {"always on top", [](SDL_Window* w) { SDL_SetWindowAlwaysOnTop(w, SDL_TRUE); }, nullptr},
   };
   int turn = 0;
   for (const TPlaceCall& c : calls) {
@@ -86,6 +93,7 @@ TEST_F(HostedWindowTest, CallsThatWouldPlaceOrSizeTheWindowLeaveTheFrameWhereIts
     AwaitToolkitTurn(20 + 10 * (++turn % 2));
     ExpectFrameUnmoved(widget, x);
     EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_EQ(NewXErrors(), 0);
     if (c.line) {
       EXPECT_EQ(lines.Lines(), 1) << lines.Text();
       EXPECT_TRUE(lines.Contains(c.line)) << lines.Text();

@@ -4,6 +4,7 @@
 // widget along), so those requests leave as nothing and SDL is told the truth again.
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -27,30 +28,39 @@ const TKeptWindow* Kept(const TConnection& connection, ::Window window) {
 // requests stays right.
 void MakeNothingOf(xReq* request) { request->reqType = X_NoOperation; }
 
+// Where the X server has the window: its place on the screen and its size.
+struct TPlace {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+std::optional<TPlace> RealPlace(Display* display, ::Window window) {
+  TPlace place;
+  ::Window child = 0, root = 0;
+  int inParentX = 0, inParentY = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &place.left, &place.top, &child) ||
+      !XGetGeometry(display, window, &root, &inParentX, &inParentY, &width, &height, &border, &depth))
+    return std::nullopt;
+  place.width = static_cast<int>(width);
+  place.height = static_cast<int>(height);
+  return place;
+}
+
 // SDL keeps the window's place and size as its caller gave them and compares a configure
 // notification with the last one it read, not with what it keeps: it is handed what it believes
 // now (nothing to report against what it keeps) and then the X server's place and size, which it
 // reports as a move or a new size and keeps. Read at once, inside SDL's call, so that SDL sees
 // the window where it is and stops waiting for the move it asked for.
-void TellPlace(Display* display, const TKeptWindow& kept) {
+void TellPlace(Display* display, const TKeptWindow& kept, const TPlace& real) {
   const TWindowHandles x{display, kept.window};
-  int left = 0, top = 0;
-  ::Window child = 0, root = 0;
-  int inParentX = 0, inParentY = 0;
-  unsigned width = 0, height = 0, border = 0, depth = 0;
-  if (!XTranslateCoordinates(display, kept.window, DefaultRootWindow(display), 0, 0, &left, &top, &child) ||
-      !XGetGeometry(display, kept.window, &root, &inParentX, &inParentY, &width, &height, &border, &depth))
+  TPlace believed;
+  ::SDL_GetWindowPosition(kept.sdl, &believed.left, &believed.top);
+  ::SDL_GetWindowSize(kept.sdl, &believed.width, &believed.height);
+  if (believed.left == real.left && believed.top == real.top && believed.width == real.width && believed.height == real.height)
     return;
-  int believedLeft = 0, believedTop = 0, believedWidth = 0, believedHeight = 0;
-  ::SDL_GetWindowPosition(kept.sdl, &believedLeft, &believedTop);
-  ::SDL_GetWindowSize(kept.sdl, &believedWidth, &believedHeight);
-  if (believedLeft == left && believedTop == top && believedWidth == static_cast<int>(width) &&
-      believedHeight == static_cast<int>(height))
-    return;
-  XEvent truth = ConfigureNotification(x, left, top, static_cast<int>(width), static_cast<int>(height));
-  XEvent believed = ConfigureNotification(x, believedLeft, believedTop, believedWidth, believedHeight);
+  XEvent truth = ConfigureNotification(x, real.left, real.top, real.width, real.height);
+  XEvent before = ConfigureNotification(x, believed.left, believed.top, believed.width, believed.height);
   XPutBackEvent(display, &truth);
-  XPutBackEvent(display, &believed);
+  XPutBackEvent(display, &before);
   ::SDL_PumpEvents();
 }
 
@@ -98,34 +108,39 @@ void Report(TConnection& connection, bool inCall, const std::string& call) {
   if (!inCall && connection.ignored) connection.ignored(call);
 }
 
-std::string Pair(int a, int b) { return "(" + std::to_string(a) + ", " + std::to_string(b) + ")"; }
-
 // A configure request of a wrapped window: a move, a new size, a new border or stacking.
 void SeeConfigure(Display* display, TConnection& connection, bool inCall) {
   auto* const request = reinterpret_cast<xConfigureWindowReq*>(display->last_req);
   const TKeptWindow* const kept = Kept(connection, request->window);
   if (!kept) return;
+  // The values follow the request in the order of the mask's bits; read before anything is sent.
   const unsigned mask = request->mask;
-  // The values follow the request in the order of the mask's bits.
   const auto* const values = reinterpret_cast<const CARD32*>(request + 1);
-  const auto value = [&](unsigned bit) {
-    const int before = __builtin_popcount(mask & (bit - 1));
-    return static_cast<int>(static_cast<INT32>(values[before]));
+  const auto value = [&](unsigned bit) -> std::optional<int> {
+    if ((mask & bit) == 0) return std::nullopt;
+    return static_cast<int>(static_cast<INT32>(values[__builtin_popcount(mask & (bit - 1))]));
   };
+  const auto x = value(CWX), y = value(CWY), width = value(CWWidth), height = value(CWHeight);
   MakeNothingOf(reinterpret_cast<xReq*>(request));
-  if ((mask & (CWX | CWY | CWWidth | CWHeight | CWBorderWidth)) == 0) {
-    // Stacking alone (SDL_RaiseWindow, and SDL's grab of the pointer, which raises the window):
-    // the widget's stacking among its siblings stays, and the window's shape already shows what
-    // of it is uncovered. Nothing to tell.
-    connection.ignoring = inCall;
-    return;
-  }
-  if (mask & (CWWidth | CWHeight))
-    Report(connection, inCall, "SDL_SetWindowSize" + Pair(mask & CWWidth ? value(CWWidth) : 0, mask & CWHeight ? value(CWHeight) : 0));
-  else
-    Report(connection, inCall, "SDL_SetWindowPosition" + Pair(mask & CWX ? value(CWX) : 0, mask & CWY ? value(CWY) : 0));
+  // Stacking alone (SDL_RaiseWindow, and SDL's grab of the pointer, which raises the window): the
+  // widget's stacking among its siblings stays, and the window's shape already shows what of it
+  // is uncovered.
+  connection.ignoring = inCall;
+  if (!x && !y && !width && !height) return;
   connection.correcting = true;
-  TellPlace(display, *kept);
+  if (const auto real = RealPlace(display, kept->window)) {
+    // SDL also asks for the place and size it believes the window has (after SDL_SetWindowBordered,
+    // SDL_SetWindowResizable): nothing of the call was refused then.
+    const auto differs = [](std::optional<int> asked, int is) { return asked && *asked != is; };
+    const auto pair = [](std::optional<int> a, std::optional<int> b) {
+      return "(" + std::to_string(a.value_or(0)) + ", " + std::to_string(b.value_or(0)) + ")";
+    };
+    if (differs(width, real->width) || differs(height, real->height))
+      Report(connection, inCall, "SDL_SetWindowSize" + pair(width, height));
+    else if (differs(x, real->left) || differs(y, real->top))
+      Report(connection, inCall, "SDL_SetWindowPosition" + pair(x, y));
+    TellPlace(display, *kept, *real);
+  }
   connection.correcting = false;
 }
 
@@ -208,7 +223,9 @@ void RefuseFullScreen(SDL_Window* window) {
     x11::TLayerRequests layer;
     ::SDL_SetWindowFullscreen(window, 0);
   }
-  x11::TellPlace(x.display, *kept);
+  connection.correcting = true;
+  if (const auto real = x11::RealPlace(x.display, kept->window)) x11::TellPlace(x.display, *kept, *real);
+  connection.correcting = false;
 }
 
 }  // namespace sdl::window_system
