@@ -32,8 +32,9 @@ SDL_Renderer* rendererOf(TSdlWindowId window) {
 const SDL_Rect* asSdlRect(PSdlRect rect) { return detail::asSdlRect(rect); }
 
 // Hosted code destroyed the window (SDL_DestroyWindow), which SDL does not do to its renderer: the
-// renderer's textures go and nothing of it is kept. The renderer itself is left as it is, once per
-// such window: SDL_DestroyRenderer would read the window SDL freed.
+// renderer's textures go and it is no longer selected or drawn on. The renderer itself is kept
+// undestroyed, one per such window: SDL_DestroyRenderer would read the window SDL freed, or clear
+// the renderer of a window SDL has since made in the same memory.
 void ForgetRendererOfLostWindow(TSdlWindowId window) {
   auto& state = detail::renderers();
   const auto lost = state.ofWindow.find(window);
@@ -41,6 +42,7 @@ void ForgetRendererOfLostWindow(TSdlWindowId window) {
   detail::textures().ForgetRenderer(lost->second);
   state.Forget(lost->second);
   state.units.erase(window);
+  state.lost.push_back(lost->second);
   state.ofWindow.erase(lost);
 }
 
