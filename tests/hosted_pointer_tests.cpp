@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QRect>
 #include <SDL.h>
 
 #include <functional>
@@ -36,6 +37,9 @@ class HostedPointerTest : public testsupport::HostedInputTest {
 
   void TearDown() override {
     hosted = nullptr;
+    SDL_SetWindowMouseRect(window, nullptr);
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_SetCursor(SDL_GetDefaultCursor());
     SDL_CaptureMouse(SDL_FALSE);
     SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_SetWindowGrab(window, SDL_FALSE);
@@ -155,6 +159,100 @@ TEST_F(HostedPointerTest, RelativeModeTakenOnAPressLeavesLaterGrabsWorking) {
   EXPECT_FALSE(display.PointerGrabbable()) << "SDL gave up grabbing the pointer";
   SDL_SetWindowGrab(window, SDL_FALSE);
   EXPECT_TRUE(display.PointerGrabbable());
+}
+
+// Hosted code warps the pointer into the frame and pumps SDL before the toolkit's loop runs again:
+// SDL has the pointer there at once, as the X server tells it for its own window, and the
+// toolkit's later delivery of the same motion makes no second entering or motion.
+TEST_F(HostedPointerTest, AWarpIntoTheFrameIsSdlsAtItsNextPumpAndOnlyOnce) {
+  frame->SetActive(false);  // nothing but this test reads SDL's events
+  ASSERT_NE(SDL_GetMouseFocus(), window);
+  SDL_WarpMouseInWindow(window, Px(30), Px(20));
+  const xprobe::Geometry at = display.GeometryOf(frame->winId());
+  ASSERT_EQ(display.PointerPosition(), std::make_pair(at.x + Px(30), at.y + Px(20)));
+  SDL_PumpEvents();
+  EXPECT_EQ(SDL_GetMouseFocus(), window) << "SDL has not heard of the warp";
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  EXPECT_EQ(x, Px(30));
+  EXPECT_EQ(y, Px(20));
+  // The toolkit delivers the same entering and motion once its loop runs.
+  ASSERT_TRUE(WaitUntil([&] { return frame->underMouse(); }));
+  PointAt(40, 30);  // a motion of the user's after it, which the toolkit delivers last
+  const std::vector<SDL_Event> events = PollUntil([&](const SDL_Event& e) { return e.type == SDL_MOUSEMOTION && e.motion.x == Px(40); });
+  int enters = 0, warpedMotions = 0;
+  for (const SDL_Event& e : events) {
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_ENTER) ++enters;
+    if (e.type == SDL_MOUSEMOTION && e.motion.x == Px(30) && e.motion.y == Px(20)) ++warpedMotions;
+  }
+  EXPECT_EQ(enters, 1);
+  EXPECT_EQ(warpedMotions, 1);
+}
+
+// What holds the pointer in, in the frame's units, and how hosted code asks for it.
+struct TConfinement {
+  const char* name;
+  QRect area;
+  std::function<void(SDL_Window*, const SDL_Rect&)> take;
+};
+
+// However far the user pushes the pointer, it stays where hosted code confined it.
+TEST_F(HostedPointerTest, APointerConfinedByHostedCodeStaysInsideWhereverTheUserPushesIt) {
+  const TConfinement confinements[] = {
+      {"window grab", QRect(0, 0, 160, 120), [](SDL_Window* w, const SDL_Rect&) { SDL_SetWindowGrab(w, SDL_TRUE); }},
+      {"mouse rectangle", QRect(20, 10, 60, 40), [](SDL_Window* w, const SDL_Rect& r) { SDL_SetWindowMouseRect(w, &r); }},
+  };
+  for (const TConfinement& c : confinements) {
+    SCOPED_TRACE(c.name);
+    ClickFrame(c.area.x() + 10, c.area.y() + 10);  // SDL confines the pointer for the window with the focus
+    ASSERT_TRUE(WaitUntil([&] { return SDL_GetKeyboardFocus() == window; }));
+    const SDL_Rect pixels{Px(c.area.x()), Px(c.area.y()), Px(c.area.width()), Px(c.area.height())};
+    c.take(window, pixels);
+    testsupport::SyncSdlDisplay();  // the X server holds the pointer in before the user pushes it
+    const xprobe::Geometry at = display.GeometryOf(frame->winId());
+    const QRect held(at.x + pixels.x, at.y + pixels.y, pixels.w, pixels.h);
+    // Pushed far past the bottom right, then far past the top left, as a mouse moves it.
+    for (const auto& [byX, byY] : {std::pair{at.width + 200, at.height + 100}, std::pair{-2 * at.width - 400, -2 * at.height - 200}}) {
+      display.MovePointerBy(byX, byY);
+      display.Sync();
+      const auto [x, y] = display.PointerPosition();
+      EXPECT_TRUE(held.contains(x, y)) << "the pointer left for (" << x << ", " << y << ") when pushed by (" << byX << ", " << byY << ")";
+    }
+    SDL_SetWindowGrab(window, SDL_FALSE);
+    SDL_SetWindowMouseRect(window, nullptr);
+    testsupport::SyncSdlDisplay();
+    display.MovePointerBy(at.width + 200, 0);
+    display.Sync();
+    EXPECT_GE(display.PointerPosition().first, at.x + at.width) << "the pointer stays held";
+  }
+}
+
+// A cursor hosted code hides or changes shows over the frame, also after the pointer left the
+// frame and came back (the toolkit sets cursors of its own windows as the pointer enters them).
+TEST_F(HostedPointerTest, ACursorHostedCodeHidesOrChangesShowsOverTheFrame) {
+  PointAt(40, 30);
+  ASSERT_TRUE(WaitUntil([&] { return frame->underMouse(); }));
+  const unsigned long arrow = display.CursorSerial();
+  SDL_Cursor* const crosshair = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
+  ASSERT_NE(crosshair, nullptr) << SDL_GetError();
+  const auto reenter = [&](int x) {
+    PointAt(OutsideX(), 100);
+    ASSERT_TRUE(WaitUntil([&] { return !frame->underMouse(); }));
+    PointAt(x, 30);
+    PollUntil([&](const SDL_Event& e) { return e.type == SDL_MOUSEMOTION && e.motion.x == Px(x); });
+  };
+  SDL_SetCursor(crosshair);
+  EXPECT_TRUE(WaitUntil([&] { return display.CursorSerial() != arrow; })) << "the frame shows the toolkit's cursor";
+  const unsigned long crosshairSerial = display.CursorSerial();
+  reenter(50);
+  EXPECT_EQ(display.CursorSerial(), crosshairSerial) << "the cursor changed back as the pointer came in";
+  SDL_ShowCursor(SDL_DISABLE);
+  EXPECT_TRUE(WaitUntil([&] { return display.CursorInvisible(); })) << "the hidden cursor shows";
+  reenter(60);
+  EXPECT_TRUE(display.CursorInvisible()) << "the hidden cursor shows again after the pointer came in";
+  SDL_ShowCursor(SDL_ENABLE);
+  SDL_SetCursor(SDL_GetDefaultCursor());
+  SDL_FreeCursor(crosshair);
 }
 
 }  // namespace

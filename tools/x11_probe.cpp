@@ -198,6 +198,11 @@ void Display::Click(int screenX, int screenY) {
   XSync(FDisplay, False);
 }
 
+void Display::MovePointerBy(int dx, int dy) {
+  XTestFakeRelativeMotionEvent(FDisplay, dx, dy, CurrentTime);
+  XFlush(FDisplay);
+}
+
 void Display::MovePointer(int screenX, int screenY) { XTestFakeMotionEvent(FDisplay, -1, screenX, screenY, CurrentTime); }
 
 void Display::Focus(unsigned long window) {
@@ -293,6 +298,22 @@ bool Display::PointerGrabbable() {
   if (result == GrabSuccess) XUngrabPointer(FDisplay, CurrentTime);
   XSync(FDisplay, False);
   return result == GrabSuccess;
+}
+
+unsigned long Display::CursorSerial() {
+  XFixesCursorImage* const image = XFixesGetCursorImage(FDisplay);
+  if (!image) return 0;
+  const unsigned long serial = image->cursor_serial;
+  XFree(image);
+  return serial;
+}
+
+std::pair<int, int> Display::PointerPosition() {
+  Window root = 0, child = 0;
+  int x = 0, y = 0, inX = 0, inY = 0;
+  unsigned mask = 0;
+  XQueryPointer(FDisplay, DefaultRootWindow(FDisplay), &root, &child, &x, &y, &inX, &inY, &mask);
+  return {x, y};
 }
 
 bool Display::CursorInvisible() {

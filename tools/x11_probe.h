@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct _XDisplay;
@@ -55,6 +56,9 @@ class Display {
   // Synthetic input through the XTest extension.
   void Click(int screenX, int screenY);
   void MovePointer(int screenX, int screenY);
+  // Moves the pointer by a distance, as a mouse does (pointer barriers hold such motion, not the
+  // absolute kind of MovePointer).
+  void MovePointerBy(int dx, int dy);
   // Gives the window the keyboard focus and puts the pointer over it, as a user does before typing.
   void Focus(unsigned long window);
   void Key(const std::string& keysym, bool alt = false);
@@ -71,6 +75,10 @@ class Display {
   bool PointerGrabbable();
   // Whether the cursor the screen shows now is invisible (every pixel transparent).
   bool CursorInvisible();
+  // The cursor the screen shows now, as the X server numbers the shapes it was given.
+  unsigned long CursorSerial();
+  // Where the pointer is on the screen, as the X server has it.
+  std::pair<int, int> PointerPosition();
 
  private:
   ::_XDisplay* FDisplay;

@@ -9,6 +9,9 @@
 // for a window SDL does not wrap on X11.
 #include <SDL.h>
 
+#include <functional>
+#include <string>
+
 // The layer's public types these calls take (sdl_input.h, sdl_clipboard.h), named only: those
 // headers' sources include this one.
 namespace sdl {
@@ -83,6 +86,10 @@ void FollowProgram(SDL_Window* window);
 // Whether the program's SDL code emptied SDL's queue when it last ran (FollowProgram), or has
 // left nothing in it now.
 bool ProgramPolls(SDL_Window* window);
+
+// Hosted code's calls that would move, size, restack, show or hide the window are made nothing
+// of, and SDL is told the truth again; `ignored` is given each such call (sdl_window_calls.h).
+void KeepPlace(SDL_Window* window, std::function<void(const std::string&)> ignored);
 
 // Watches SDL's connection, the one that wraps the window, for copies (sdl_clipboard.h).
 void WatchCopies(SDL_Window* window, TCopyWatch watch);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "dirty_areas.h"
 #include "rect.h"
@@ -37,6 +38,12 @@ extern constinit TRenderSelection selected;
 struct TRenderers {
   std::unordered_map<TWindowId, TRenderUnits> units;
   std::unordered_map<SDL_Renderer*, TDirtyAreas> dirty;
+  // Each window's renderer, as made here: SDL forgets it with the window when hosted code destroys
+  // the window (SDL_DestroyWindow), and the renderer is left pointing at the window SDL freed.
+  std::unordered_map<TWindowId, SDL_Renderer*> ofWindow;
+  // Renderers of windows hosted code destroyed: kept, never destroyed (see ofWindow), one per such
+  // window.
+  std::vector<SDL_Renderer*> lost;
 
   void Select(SDL_Renderer* renderer, TWindowId window);
   // The renderer is about to go: it is no longer selected, and its areas are forgotten.

@@ -32,6 +32,21 @@ SDL_Renderer* rendererOf(TSdlWindowId window) {
 
 const SDL_Rect* asSdlRect(PSdlRect rect) { return detail::asSdlRect(rect); }
 
+// Hosted code destroyed the window (SDL_DestroyWindow), which SDL does not do to its renderer: the
+// renderer's textures go and it is no longer selected or drawn on. The renderer itself is kept
+// undestroyed, one per such window: SDL_DestroyRenderer would read the window SDL freed, or clear
+// the renderer of a window SDL has since made in the same memory.
+void ForgetRendererOfLostWindow(TSdlWindowId window) {
+  auto& state = detail::renderers();
+  const auto lost = state.ofWindow.find(window);
+  if (lost == state.ofWindow.end() || ::SDL_GetWindowFromID(window)) return;
+  detail::textures().ForgetRenderer(lost->second);
+  state.Forget(lost->second);
+  state.units.erase(window);
+  state.lost.push_back(lost->second);
+  state.ofWindow.erase(lost);
+}
+
 }  // namespace
 
 int SDL_GetNumRenderDrivers() {
@@ -69,21 +84,26 @@ int SDL_CreateRenderer(TSdlWindowId window, int index, std::uint32_t flags) {
   SDL_Renderer* const renderer = ::SDL_CreateRenderer(sdlWindow, index, sdlFlags);
   if (!renderer) return -1;
   if (IsSoftware(renderer)) detail::renderers().dirty[renderer];
+  detail::renderers().ofWindow[window] = renderer;
   // A new renderer is the current one, as if its window had been selected.
   detail::renderers().Select(renderer, window);
   return 0;
 }
 
 int SDL_SelectRenderer(TSdlWindowId window) {
-  // Selecting the window that is already selected is the common case of every drawing call.
-  if (window != 0 && window == selected.window && selected.renderer && !seam::detail::anyArmed) [[likely]]
+  // Selecting the window that is already selected is the common case of every drawing call; the
+  // window is looked up (a walk over SDL's few windows), as hosted code may have destroyed it.
+  if (window != 0 && window == selected.window && selected.renderer && !seam::detail::anyArmed &&
+      ::SDL_GetWindowFromID(window)) [[likely]]
     return 0;
   detail::TRenderers& state = detail::renderers();
   if (ShouldFail(Call::SelectRenderer)) {
     state.Select(nullptr, 0);
     return -1;
   }
-  state.Select(rendererOf(window), window);
+  SDL_Renderer* const renderer = rendererOf(window);
+  if (!renderer) ForgetRendererOfLostWindow(window);
+  state.Select(renderer, window);
   if (!selected.renderer) {
     ::SDL_SetError(window == 0 ? "Invalid window" : "Invalid renderer");
     return -1;
@@ -93,7 +113,11 @@ int SDL_SelectRenderer(TSdlWindowId window) {
 
 void SDL_DestroyRenderer(TSdlWindowId window) {
   SDL_Renderer* const renderer = rendererOf(window);
-  if (!renderer) return;
+  if (!renderer) {
+    ForgetRendererOfLostWindow(window);
+    return;
+  }
+  detail::renderers().ofWindow.erase(window);
   detail::textures().ForgetRenderer(renderer);
   detail::renderers().Forget(renderer);
   ::SDL_DestroyRenderer(renderer);

@@ -58,7 +58,8 @@ void SDL_DeliverWindowChange(TSdlWindowId window, TWindowChange change);
 void SDL_DeliverWindowPosition(TSdlWindowId window);
 
 // Follows what the program's SDL code did when it last ran: whether it polls SDL's events and
-// whether it turned relative mouse mode on or off. Called after each run of that code.
+// whether it turned relative mouse mode on or off; full screen it asked for is taken back
+// (sdl_window_calls.h). Called after each run of that code.
 void SDL_FollowInputModes(TSdlWindowId window);
 
 // Whether the program's SDL code read SDL's events when it last ran: a program that hosts SDL

@@ -13,6 +13,7 @@
 #include "binding/sdl.h"
 #include "binding/sdl_additions.h"
 #include "binding/sdl_input.h"
+#include "binding/sdl_window_calls.h"
 #include "hosted_clipboard.h"
 #include "hosted_drops.h"
 #include "hosted_full_screen.h"
@@ -95,6 +96,10 @@ bool TSdlFrame::CreateSdlWindow() {
   }
   ShareClipboardWithHostedCode(FWindowID);
   if (FFullScreenWanted) TellSdlOfFullScreen(*this, true);
+  // The frame's place, size and showing are its widget's; hosted code is told so once per call.
+  sdl::SDL_KeepWindowPlace(FWindowID, [](const std::string& call) {
+    tk::OutputDebugString("TSdlFrame ignored hosted code's " + call + ": a frame is placed, sized and shown as its widget is");
+  });
   FollowSize();
   WindowMoved();
   return true;
@@ -153,6 +158,14 @@ bool TSdlFrame::InitRenderer(bool painting) {
   if (sdl::SDL_SelectRenderer(FWindowID) == 0) return true;
   // Not on a form being designed, nor on a window system SDL cannot draw on.
   if (Windowless() || !tk::NativeWindowsAreX11()) return false;
+  // Hosted code destroyed the frame's SDL window (SDL_DestroyWindow): the native window is still
+  // the frame's, and is wrapped again, as after a re-creation.
+  if (FWindowID != 0 && sdl::SDL_GetWindowFlags(FWindowID) == 0) {
+    FBuffer.Free();
+    FWindowID = 0;
+    FRenderer = false;
+    if (!CreateSdlWindow()) return false;
+  }
   if (FRendererType != rtSoftware) PrepareOpenGL();
   const int index = sdl::FindRenderDriver(RendererDriverNames[FRendererType]);
   const sdl::TSdlWindowId window = FWindowID;

@@ -1,4 +1,5 @@
-// Copies seen on SDL's X connection: an Xlib after-function there sees each request SDL makes.
+// Copies seen on SDL's X connection, among the requests the connection's after-function sees
+// (x11_requests.cpp).
 #include <optional>
 
 #include "../foreign_window.h"
@@ -18,18 +19,13 @@ TStoredCopy Stored(Display* display, TSelection selection) {
           selection == TSelection::Clipboard ? "SDL_CUTBUFFER" : "SDL_CUTBUFFER_PRIMARY_SELECTION"};
 }
 
-// Whether the request Xlib made last still waits in its buffer, where it can be changed before it
-// leaves (a full buffer is sent before a request is added, the request just added stays).
-bool StillBuffered(const Display* display) {
-  return display->last_req >= display->buffer && display->last_req < display->bufptr;
-}
+}  // namespace
 
-// Xlib calls this after every request on SDL's connection (XSetAfterFunction). SDL takes a selection
-// with XSetSelectionOwner after storing the text, and nothing else in SDL owns a selection: that
-// request, seen here before SDL's call returns, is a copy.
-int AfterRequest(Display* display) {
+// SDL takes a selection with XSetSelectionOwner after storing the text, and nothing else in SDL
+// owns a selection: that request, seen before SDL's call returns, is a copy.
+void SeeCopy(Display* display) {
   TConnection& watch = Connection();
-  if (display == watch.display && watch.copies.copied) {
+  if (watch.copies.copied) {
     auto* const request = reinterpret_cast<xSetSelectionOwnerReq*>(display->last_req);
     std::optional<TSelection> selection;
     if (request->reqType == X_SetSelectionOwner && request->window != None) {
@@ -45,18 +41,6 @@ int AfterRequest(Display* display) {
       watch.copies.copied(*selection, Stored(display, *selection));
     }
   }
-  return watch.previousAfter ? watch.previousAfter(display) : 0;
-}
-
-}  // namespace
-
-void StopWatchingCopies(TConnection& connection) {
-  if (!connection.display || connection.clipboard == None) return;
-  int (*const current)(Display*) = XSetAfterFunction(connection.display, connection.previousAfter);
-  // A function set after this one stays in place.
-  if (current != AfterRequest) XSetAfterFunction(connection.display, current);
-  connection.clipboard = None;
-  connection.previousAfter = nullptr;
 }
 
 }  // namespace sdl::x11
@@ -68,11 +52,8 @@ void WatchCopies(SDL_Window* window, TCopyWatch copies) {
   if (!x11::HandlesOf(window, x)) return;
   x11::TConnection& watch = x11::ConnectionOf(x.display);
   watch.copies = std::move(copies);
-  // Installing again on the same connection keeps the function that was there before.
-  int (*const previous)(Display*) = XSetAfterFunction(x.display, x11::AfterRequest);
-  if (previous == x11::AfterRequest && watch.clipboard != None) return;
-  watch.previousAfter = previous == x11::AfterRequest ? nullptr : previous;
-  watch.clipboard = XInternAtom(x.display, "CLIPBOARD", False);
+  x11::WatchRequests(watch);
+  if (watch.clipboard == None) watch.clipboard = XInternAtom(x.display, "CLIPBOARD", False);
 }
 
 }  // namespace sdl::window_system

@@ -26,7 +26,7 @@ class TVideo {
   }
   void Stop() {
     if (::SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-      if (FConnection) StopWatchingCopies(*FConnection);
+      if (FConnection) StopWatchingRequests(*FConnection);
       ::SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     FConnection.reset();

@@ -29,6 +29,12 @@ struct TKeptRelease {
   std::uint32_t time = 0;  // the X server's time stamp of the release
 };
 
+// A wrapped window whose place, size, stacking and showing are its owner's (x11_window_calls.cpp).
+struct TKeptWindow {
+  ::Window window = 0;
+  SDL_Window* sdl = nullptr;
+};
+
 // Everything kept for SDL's X connection. SDL has one at a time; a restarted video sub-system
 // opens a new one, which starts with nothing of this. Owned, with SDL's video, by one object of
 // the program (x11_connection.cpp), destroyed only after SDL's video quit.
@@ -43,6 +49,7 @@ struct TConnection {
   // Copies watched on the connection (x11_clipboard.cpp).
   Atom clipboard = None;
   int (*previousAfter)(Display*) = nullptr;
+  bool watchingRequests = false;  // the layer's after-function is on the connection
   TCopyWatch copies;
   // The last window whose handles were asked for: input asks for every event.
   SDL_Window* handled = nullptr;
@@ -51,16 +58,52 @@ struct TConnection {
   bool gathering = false;
   std::vector<XEvent> gathered;
   std::optional<TKeptRelease> keptRelease;
+  // Window calls of hosted code on wrapped windows, seen among the requests (x11_window_calls.cpp):
+  // the windows, what is told of a call made nothing of, whether the layer's own requests are
+  // being made (they pass), whether SDL is being told the truth (its requests pass unseen),
+  // whether the last request was made nothing of (one line for all of one call's requests), and
+  // a window whose showing was made nothing of (SDL then gives it the focus, which must not go
+  // to an unmapped window).
+  std::vector<TKeptWindow> kept;
+  std::function<void(const std::string&)> ignored;
+  int layerRequests = 0;
+  bool correcting = false;
+  bool ignoring = false;
+  ::Window refusedFocus = 0;
+  int xinputOpcode = 0;  // the XInput extension's requests (SDL warps the pointer with one)
 };
+
 
 // The state of the connection; a connection other than the one kept starts anew.
 TConnection& ConnectionOf(Display* display);
 // The state kept, whichever connection it is for (null display: none yet).
 TConnection& Connection();
 
-// Takes the watch on copies off SDL's connection, giving back the after-function that was there
-// before it (x11_clipboard.cpp); SDL's video quits afterwards.
-void StopWatchingCopies(TConnection& connection);
+// The layer's own requests on SDL's connection while it lives (showing a wrapped window): they are
+// no window calls of hosted code.
+class TLayerRequests {
+ public:
+  TLayerRequests() { ++Connection().layerRequests; }
+  ~TLayerRequests() { --Connection().layerRequests; }
+  TLayerRequests(const TLayerRequests&) = delete;
+  TLayerRequests& operator=(const TLayerRequests&) = delete;
+};
+
+// Xlib calls an after-function after every request on SDL's connection; the one installed here
+// (x11_requests.cpp, once per connection, keeping one installed before) shows each request to the
+// clipboard's watch (SeeCopy, x11_clipboard.cpp) and to the window calls' (SeeWindowCall,
+// x11_window_calls.cpp). The request just made is `display->last_req`.
+void WatchRequests(TConnection& connection);
+// Takes that function off SDL's connection, giving back the one that was there before it; SDL's
+// video quits afterwards (x11_connection.cpp).
+void StopWatchingRequests(TConnection& connection);
+void SeeCopy(Display* display);
+void SeeWindowCall(Display* display);
+// The window goes: hosted code's calls on it are no longer watched.
+void ForgetKept(SDL_Window* window);
+// Whether the request Xlib made last still waits in its buffer, where it can be changed before it
+// leaves (a full buffer is sent before a request is added, the request just added stays).
+bool StillBuffered(const Display* display);
 
 // The handles of a window SDL wraps on X11; false for any other window or video driver. The
 // connection's state follows the window's connection.

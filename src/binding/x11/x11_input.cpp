@@ -241,6 +241,7 @@ void Forget(SDL_Window* window) {
     XSetErrorHandler(previous);
   }
   ForgetRelease(window);
+  ForgetKept(window);
   ForgetHandles(window);
 }
 

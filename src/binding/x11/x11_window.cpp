@@ -12,6 +12,7 @@ void ShowKeepingVisibility(SDL_Window* window) {
   XWindowAttributes attributes{};
   const bool hidden = foreign && x11::HandlesOf(window, x) && XGetWindowAttributes(x.display, x.window, &attributes) &&
                       attributes.map_state == IsUnmapped;
+  const x11::TLayerRequests layer;
   ::SDL_ShowWindow(window);
   if (hidden) {
     XUnmapWindow(x.display, x.window);
