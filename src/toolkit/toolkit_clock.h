@@ -1,8 +1,8 @@
 #pragma once
 // The toolkit's clock as far as the X server is concerned: the toolkit names the time of the last
 // event it read in its selection requests, never the server's present time. The latest time seen
-// in the core events it takes its time from (keys, property changes, and buttons and motion where
-// they come as core events, not XInput 2 ones, which are left out) is a lower bound of
+// in the events it takes its time from (keys, property changes, entering and leaving, and its
+// mouse buttons and motion, core or XInput 2 ones) is a lower bound of
 // the time it will name next: a selection taken at that time never makes the toolkit's next copy
 // or clear too old for the X server, while the toolkit still sees it as a change after its own
 // last copy (and so drops what it kept of the old owner's formats).
@@ -27,6 +27,7 @@ class TToolkitClock : public QAbstractNativeEventFilter {
 
  private:
   std::uint32_t FNow = 0;
+  const std::uint8_t FXInputOpcode;  // 0: the toolkit's connection has no XInput
 };
 
 // Whether X time `a` is later than `b` (times wrap around after 49 days).
