@@ -18,6 +18,7 @@
 #include "hosted_key_releases.h"
 #include "hosted_text_input.h"
 #include "input_kind.h"
+#include "mailbox_display.h"
 #include "toolkit/debug_output.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/guard.h"
@@ -53,10 +54,16 @@ TSdlFrame::TSdlFrame(QWidget* AOwner)
   TakeDropsForHostedCode(*this);
   FComposition = &ComposeForHostedCode(*this);
   FKeyReleases = &SettleKeyReleasesOf(*this);
+  FPosted = std::make_unique<TMailboxDisplay>();
+  // A post wakes the UI thread once; the frame's destructor closes the mailbox before the object goes.
+  FPosted->SetWake([this] {
+    QMetaObject::invokeMethod(this, [this] { tk::Guarded([this] { ShowPosted(); }); }, Qt::QueuedConnection);
+  });
 }
 
 TSdlFrame::~TSdlFrame() {
   MarkDestroying();
+  FPosted->Close();
   BeforeDestruction();
   // The toolkit destroys the native window after this destructor; an SDL window left on a
   // vanished native window would fail at the next SDL call, so the SDL side goes first.
@@ -100,6 +107,7 @@ bool TSdlFrame::CreateSdlWindow() {
     return false;
   }
   ShareClipboardWithHostedCode(FWindowID);
+  FPosted->WindowCreated(static_cast<std::uint32_t>(internalWinId()));
   FollowSize();
   WindowMoved();
   return true;
@@ -118,6 +126,7 @@ bool TSdlFrame::FollowSize() {
     sdl::SDL_SetRenderUnits(FWindowID, static_cast<double>(pixels.w) / width(), static_cast<double>(pixels.h) / height());
   const bool changed = pixels.w != FPixels.w || pixels.h != FPixels.h;
   FPixels = pixels;
+  FPosted->SizeChanged(pixels.w, pixels.h);
   return changed;
 }
 
@@ -212,6 +221,8 @@ void TSdlFrame::Paint() {
     return;
   }
   if (sdl::SDL_SelectRenderer(FWindowID) == -1) InitRenderer(true);
+  // Posted pictures cover the whole frame: the newest, or the last one again at the new size.
+  if (sdl::SDL_SelectRenderer(FWindowID) == 0) FPosted->Draw(false, true);
   // A paint comes when the window was uncovered, shown or resized: whatever of it the screen
   // lost is shown again, and SDL code hosted on the frame hears of it as for its own windows
   // (after the new size, when SDL is yet to be told one: a paint follows that).
@@ -352,6 +363,7 @@ void TSdlFrame::WindowUnavailable() {
 }
 
 void TSdlFrame::ReleaseSdlWindow() {
+  FPosted->WindowGone();
   FSizeTimer->stop();
   FPixels = {};
   FBuffer.Free();
@@ -439,6 +451,16 @@ void TSdlFrame::DrawTexture(sdl::TSdlTexture texture, sdl::PSdlRect src, sdl::PS
 void TSdlFrame::Flip() {
   if (sdl::SDL_SelectRenderer(FWindowID) != 0) throw sdl::EBadHandle(sdl::SDL_GetError());
   sdl::SDL_RenderPresent();
+}
+
+std::shared_ptr<TFrameMailbox> TSdlFrame::Mailbox() { return FPosted->Mailbox(); }
+
+// Posted pictures are drawn on the UI thread, which SDL's renderer belongs to.
+void TSdlFrame::ShowPosted() {
+  FPosted->Woken();
+  if (Destroying() || FWindowID == 0 || !FPosted->Waiting()) return;
+  if (!InitRenderer()) return;
+  FPosted->Draw(true, false);
 }
 
 sdl::TSdlSize TSdlFrame::MaxTextureSize() {

@@ -15,6 +15,8 @@
 #include "toolkit/timer.h"
 
 class QTimer;
+class TFrameMailbox;
+class TMailboxDisplay;
 namespace tk {
 class TInputMethodTarget;
 class TServerTurn;
@@ -86,6 +88,11 @@ class TSdlFrame : public tk::TCustomControl {
   tk::TNotifyEvent OnTimer;
   tk::TNotifyEvent OnAvailable;
 
+  // Where threads of the program's own post finished pictures for the frame (frame_mailbox.h):
+  // the newest is shown over the whole frame at the next display frame, without OnTimer, and
+  // also while the UI thread is busy. Call on the UI thread; the mailbox may be used from any.
+  std::shared_ptr<TFrameMailbox> Mailbox();
+
   // Whether Tab and Shift+Tab move the keyboard focus on from the frame, as for other controls
   // (the default). When false, the frame keeps them for hosted code while it has the focus, and
   // Ctrl+Tab and Ctrl+Shift+Tab move the focus on instead.
@@ -133,6 +140,7 @@ class TSdlFrame : public tk::TCustomControl {
   void PaintPlaceholder();
   void DeliverWindowChange(sdl::TWindowChange change);
   static void ReportForeignWindowSystem();
+  void ShowPosted();
 
   sdl::TSdlWindowId FWindowID = 0;
   sdl::TSdlWindowFlags FFlags = 0;
@@ -153,4 +161,5 @@ class TSdlFrame : public tk::TCustomControl {
   bool FTabChangesFocus = true;
   tk::TInputMethodTarget* FComposition = nullptr;  // a child of the frame (hosted_text_input.h)
   tk::TServerTurn* FKeyReleases = nullptr;  // a child of the frame (hosted_key_releases.h)
+  std::unique_ptr<TMailboxDisplay> FPosted;  // pictures posted from other threads
 };
