@@ -53,10 +53,11 @@ void TMailboxDisplay::Close() {
   FPresenter.reset();
 }
 
-bool TMailboxDisplay::Draw(bool present, bool again) {
+bool TMailboxDisplay::Draw(TPresent present, bool again) {
   std::optional<TPostedFrames::TTaken> taken = FFrames->TakeNewest();
   if (!taken && (!again || FTexture.IsEmpty())) return false;
-  // The stall presenter finishes the picture it is putting on the window first: this one is newer.
+  // The stall presenter finishes the picture it is putting on the window first, and puts none
+  // until this present has left: this one is newer.
   const std::scoped_lock screen(FFrames->Screen());
   std::optional<TRect> area;  // what is drawn, in pixels (x, y, width, height); none: the whole target
   if (taken) {
@@ -85,11 +86,16 @@ bool TMailboxDisplay::Draw(bool present, bool again) {
       // Only the software renderer keeps what it presented; and a part is a part of the target
       // only at the picture's own size.
       const sdl::TSdlSize target = sdl::RenderOutputSize();
-      if (present && target.w == width && target.h == height && sdl::CurrentRendererName() == "software") area = part;
+      if (present == TPresent::Drawn && target.w == width && target.h == height &&
+          sdl::CurrentRendererName() == "software")
+        area = part;
     }
   }
   const TRect* const drawn = area ? &*area : nullptr;
   sdl::RenderCopyInPixels(FTexture, drawn, drawn);
-  if (present) sdl::SDL_RenderPresent();
+  if (present == TPresent::Whole)
+    sdl::RenderPresentWhole();
+  else
+    sdl::SDL_RenderPresent();
   return true;
 }

@@ -31,10 +31,12 @@ class TMailboxDisplay {
   // The frame is gone: posts are refused, the presenter stops.
   void Close();
 
+  // How a drawn picture is presented: what was drawn (a new post), or the whole target (a paint).
+  enum class TPresent { Drawn, Whole };
   // Draws the newest posted picture over the whole target of the current renderer (or, with no
-  // new one, the last again when `again`), and presents what it drew when `present`. Whether it
-  // drew anything.
-  bool Draw(bool present, bool again);
+  // new one, the last again when `again`) and presents. Whether it drew anything; nothing is
+  // presented when it did not.
+  bool Draw(TPresent present, bool again);
 
  private:
   void StartPresenter();

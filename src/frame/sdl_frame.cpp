@@ -221,12 +221,12 @@ void TSdlFrame::Paint() {
     return;
   }
   if (sdl::SDL_SelectRenderer(FWindowID) == -1) InitRenderer(true);
-  // Posted pictures cover the whole frame: the newest, or the last one again at the new size.
-  if (sdl::SDL_SelectRenderer(FWindowID) == 0) FPosted->Draw(false, true);
   // A paint comes when the window was uncovered, shown or resized: whatever of it the screen
   // lost is shown again, and SDL code hosted on the frame hears of it as for its own windows
-  // (after the new size, when SDL is yet to be told one: a paint follows that).
-  sdl::RenderPresentWhole();
+  // (after the new size, when SDL is yet to be told one: a paint follows that). Posted pictures
+  // cover the whole frame: the newest, or the last one again at the new size.
+  if (sdl::SDL_SelectRenderer(FWindowID) != 0 || !FPosted->Draw(TMailboxDisplay::TPresent::Whole, true))
+    sdl::RenderPresentWhole();
   if (!FSizeTimer->isActive()) DeliverWindowChange(sdl::TWindowChange::Exposed);
   // The toolkit sizes a shown widget's native window after the widget heard of its size, and a
   // window manager may place the form without a word to it: at the first paint after showing,
@@ -460,7 +460,7 @@ void TSdlFrame::ShowPosted() {
   FPosted->Woken();
   if (Destroying() || FWindowID == 0 || !FPosted->Waiting()) return;
   if (!InitRenderer()) return;
-  FPosted->Draw(true, false);
+  FPosted->Draw(TMailboxDisplay::TPresent::Drawn, false);
 }
 
 sdl::TSdlSize TSdlFrame::MaxTextureSize() {
