@@ -24,6 +24,7 @@
 #include "sections/memory.h"
 #include "sections/picture_path.h"
 #include "sections/picture_refusal.h"
+#include "sections/posted_frames.h"
 #include "sections/scale.h"
 #include "sections/small_change.h"
 #include "sections/startup.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
         {Part::Containers, [] { return NativeAncestorsCost(); }},
         {Part::LargePicture, [&] { return LargePicture(surfaces.Software(), options.folder); }},
         {Part::Clipboard, [] { return LargeCopy(); }},
+        {Part::Posted, [] { return PostedFrames(); }},
     };
     std::vector<Section> measured;
     for (const auto& [part, run] : sections)

@@ -55,10 +55,9 @@ TSdlFrame::TSdlFrame(QWidget* AOwner)
   FComposition = &ComposeForHostedCode(*this);
   FKeyReleases = &SettleKeyReleasesOf(*this);
   FPosted = std::make_unique<TMailboxDisplay>();
-  // A post wakes the UI thread once; the frame's destructor closes the mailbox before the object goes.
-  FPosted->SetWake([this] {
-    QMetaObject::invokeMethod(this, [this] { tk::Guarded([this] { ShowPosted(); }); }, Qt::QueuedConnection);
-  });
+  // A post wakes the UI thread once; the frame's destructor closes the mailbox before the object
+  // goes. By name: the queued call is then made by Qt alone, nothing of it built on the posting thread.
+  FPosted->SetWake([this] { QMetaObject::invokeMethod(this, "ShowPosted", Qt::QueuedConnection); });
 }
 
 TSdlFrame::~TSdlFrame() {
@@ -457,10 +456,12 @@ std::shared_ptr<TFrameMailbox> TSdlFrame::Mailbox() { return FPosted->Mailbox();
 
 // Posted pictures are drawn on the UI thread, which SDL's renderer belongs to.
 void TSdlFrame::ShowPosted() {
-  FPosted->Woken();
-  if (Destroying() || FWindowID == 0 || !FPosted->Waiting()) return;
-  if (!InitRenderer()) return;
-  FPosted->Draw(TMailboxDisplay::TPresent::Drawn, false);
+  tk::Guarded([this] {
+    FPosted->Woken();
+    if (Destroying() || FWindowID == 0 || !FPosted->Waiting()) return;
+    if (!InitRenderer()) return;
+    FPosted->Draw(TMailboxDisplay::TPresent::Drawn, false);
+  });
 }
 
 sdl::TSdlSize TSdlFrame::MaxTextureSize() {

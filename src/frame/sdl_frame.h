@@ -140,7 +140,8 @@ class TSdlFrame : public tk::TCustomControl {
   void PaintPlaceholder();
   void DeliverWindowChange(sdl::TWindowChange change);
   static void ReportForeignWindowSystem();
-  void ShowPosted();
+  // Queued by a post, by name (see the constructor).
+  Q_INVOKABLE void ShowPosted();
 
   sdl::TSdlWindowId FWindowID = 0;
   sdl::TSdlWindowFlags FFlags = 0;
