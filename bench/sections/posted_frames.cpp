@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -35,14 +36,20 @@ struct Producer {
   std::shared_ptr<TFrameMailbox> mailbox;
   std::atomic<std::uint32_t> newest = 0;
   std::vector<double> postMicroseconds;
+  std::vector<double> copyMicroseconds;  // a memcpy of the same pixels, in the same thread, just before
   std::thread thread;
 
   void Run(const std::atomic<bool>& stop) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(Width) * Height);
+    // As many copies as the mailbox keeps buffers, so that the copy meets the caches as a post does.
+    std::vector<std::vector<std::uint32_t>> copies(3, pixels);
     auto next = Clock::now();
     for (std::uint32_t number = 1; !stop; ++number) {
       std::fill(pixels.begin(), pixels.end(), Numbered(number));
-      const auto start = Clock::now();
+      auto start = Clock::now();
+      std::memcpy(copies[number % 3].data(), pixels.data(), pixels.size() * 4);
+      copyMicroseconds.push_back(Us(Clock::now() - start));
+      start = Clock::now();
       mailbox->Post(pixels.data(), Width * 4, Width, Height);
       postMicroseconds.push_back(Us(Clock::now() - start));
       newest = number;
@@ -112,11 +119,12 @@ void FourProducersAndAStall(Section& section) {
   for (auto& producer : producers) producer->thread.join();
   msgloop::RunFor(100ms);
 
-  std::vector<double> posts;
+  std::vector<double> posts, copies;
   bool addsUp = true;
   std::uint64_t posted = 0, shown = 0, superseded = 0;
   for (auto& producer : producers) {
     posts.insert(posts.end(), producer->postMicroseconds.begin(), producer->postMicroseconds.end());
+    copies.insert(copies.end(), producer->copyMicroseconds.begin(), producer->copyMicroseconds.end());
     const TFrameMailbox::TCounts counts = producer->mailbox->Counts();
     addsUp = addsUp && counts.posted - counts.shown - counts.superseded <= 1;
     posted += counts.posted;
@@ -130,19 +138,15 @@ void FourProducersAndAStall(Section& section) {
   section.rows.push_back({{"Post, slowest call", Fixed(slowest, 0) + " us"}, "<= 1 ms", slowest <= 1000});
   const double p999 = Percentile(posts, 0.999);
   section.rows.push_back({{"Post, 99.9th percentile", Fixed(p999, 0) + " us"}, "<= 100 us", p999 <= 100});
+  // What the machine itself does to a copy of the same size in the same threads (preemption).
+  section.rows.push_back({{"memcpy of 640 x 480 in the same threads, slowest / p99.9",
+                           Fixed(*std::max_element(copies.begin(), copies.end()), 0) + " / " +
+                               Fixed(Percentile(copies, 0.999), 0) + " us"}});
   section.rows.push_back({{"posted / shown / superseded",
                            std::to_string(posted) + " / " + std::to_string(shown) + " / " + std::to_string(superseded)},
                           "posted = shown + superseded (+1 waiting each)", addsUp});
-  // A post's own time against copying the same pixels, on a quiet UI thread.
-  std::vector<std::uint32_t> from(static_cast<std::size_t>(Width) * Height, 0xff102030u), to(from.size());
-  std::vector<double> copies;
-  for (int i = 0; i < 200; ++i) {
-    const auto start = Clock::now();
-    std::memcpy(to.data(), from.data(), from.size() * 4);
-    copies.push_back(Us(Clock::now() - start));
-  }
   const double ratio = Median(posts) / Median(copies);
-  section.rows.push_back({{"Post against memcpy of 640 x 480 (medians)", Fixed(Median(posts), 0) + " us / " +
+  section.rows.push_back({{"Post against memcpy of 640 x 480 in the same threads (medians)", Fixed(Median(posts), 0) + " us / " +
                            Fixed(Median(copies), 0) + " us = " + Fixed(ratio, 2)},
                           "<= 1.2", ratio <= 1.2});
   section.bars.push_back({"Post / memcpy, 640 x 480", ratio, 1.2});

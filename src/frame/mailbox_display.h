@@ -18,9 +18,8 @@ class TMailboxDisplay {
   ~TMailboxDisplay();
 
   std::shared_ptr<TFrameMailbox> Mailbox();
-  // `queue` must queue a call to the UI thread, which then calls Woken and shows the newest
-  // picture; it is called on the posting thread.
-  void SetWake(std::function<void()> queue) { FFrames->SetWake(std::move(queue)); }
+  // Readable when a post wants the UI thread (TPostedFrames::WakeHandle); Woken quiets it.
+  int WakeHandle() const { return FFrames->WakeHandle(); }
   void Woken() { FFrames->Woken(); }
   bool Waiting() const { return FFrames->Waiting(); }
 

@@ -1,7 +1,11 @@
 #include "posted_frames.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 struct TPostedFrames::TBuffer {
   std::vector<std::uint32_t> pixels;
@@ -20,8 +24,11 @@ int TPostedFrames::THeld::Width() const { return FBuffer->width; }
 int TPostedFrames::THeld::Height() const { return FBuffer->height; }
 std::uint64_t TPostedFrames::THeld::Number() const { return FBuffer->number; }
 
-TPostedFrames::TPostedFrames() = default;
-TPostedFrames::~TPostedFrames() = default;
+TPostedFrames::TPostedFrames() : FWakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+  if (FWakeFd < 0) throw std::runtime_error("no eventfd for a frame's mailbox");
+}
+
+TPostedFrames::~TPostedFrames() { close(FWakeFd); }
 
 namespace {
 
@@ -69,6 +76,7 @@ void TPostedFrames::Release(TBuffer& buffer) {
 
 bool TPostedFrames::Post(const void* pixels, int pitch, int width, int height, const TArea* changed) {
   TBuffer* buffer = nullptr;
+  bool wake = false;
   {
     const std::scoped_lock lock(FLock);
     if (FClosed) return false;
@@ -103,9 +111,13 @@ bool TPostedFrames::Post(const void* pixels, int pitch, int width, int height, c
       FWaitingSince = TClock::now();
     }
     FWaiting = buffer;
-    if (FWake && !std::exchange(FWakePending, true)) FWake();
+    wake = !std::exchange(FWakePending, true);
   }
   FPosted.notify_all();
+  if (wake) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = write(FWakeFd, &one, sizeof one);
+  }
   return true;
 }
 
@@ -115,17 +127,10 @@ void TPostedFrames::SetTarget(int width, int height) {
   FTarget = {width, height, FTarget.epoch + 1};
 }
 
-void TPostedFrames::SetWake(std::function<void()> wake) {
-  const std::scoped_lock lock(FLock);
-  FWake = std::move(wake);
-  FWakePending = false;
-}
-
 void TPostedFrames::Close() {
   {
     const std::scoped_lock lock(FLock);
     FClosed = true;
-    FWake = nullptr;
   }
   FPosted.notify_all();
 }
@@ -136,6 +141,8 @@ bool TPostedFrames::Waiting() const {
 }
 
 void TPostedFrames::Woken() {
+  std::uint64_t count = 0;
+  [[maybe_unused]] const auto read = ::read(FWakeFd, &count, sizeof count);
   const std::scoped_lock lock(FLock);
   FWakePending = false;
 }
@@ -147,7 +154,6 @@ bool TPostedFrames::ShownBefore() const {
 
 std::optional<TPostedFrames::TTaken> TPostedFrames::TakeNewest() {
   const std::scoped_lock lock(FLock);
-  FWakePending = false;
   if (!FWaiting) return std::nullopt;
   TBuffer& buffer = *std::exchange(FWaiting, nullptr);
   ++buffer.holders;

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -59,13 +58,14 @@ class TPostedFrames {
 
   // The frame, on the UI thread.
   void SetTarget(int width, int height);
-  // Called, under the lock, when a post arrives while none waits: it must only queue a call to
-  // the UI thread. Cleared by Close.
-  void SetWake(std::function<void()> wake);
+  // A descriptor that becomes readable when a post arrives while the UI thread has not been
+  // woken yet (an eventfd: the poster makes one system call and takes no lock of the toolkit's),
+  // for the UI thread's event loop to watch; Woken makes it quiet again.
+  int WakeHandle() const { return FWakeFd; }
   // The frame is gone: posts are refused from now on.
   void Close();
   bool Waiting() const;
-  // The queued call arrived: the next post queues another.
+  // The UI thread was woken: the next post wakes it again.
   void Woken();
   std::optional<TTaken> TakeNewest();
   // Whether a posted frame was ever shown by the UI thread.
@@ -100,6 +100,6 @@ class TPostedFrames {
   std::uint64_t FPresenterShown = 0;  // the newest post the stall presenter took
   bool FClosed = false;
   bool FWakePending = false;
-  std::function<void()> FWake;
+  int FWakeFd = -1;
   std::mutex FScreen;
 };

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMetaEnum>
 #include <QPainter>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <chrono>
@@ -55,9 +56,10 @@ TSdlFrame::TSdlFrame(QWidget* AOwner)
   FComposition = &ComposeForHostedCode(*this);
   FKeyReleases = &SettleKeyReleasesOf(*this);
   FPosted = std::make_unique<TMailboxDisplay>();
-  // A post wakes the UI thread once; the frame's destructor closes the mailbox before the object
-  // goes. By name: the queued call is then made by Qt alone, nothing of it built on the posting thread.
-  FPosted->SetWake([this] { QMetaObject::invokeMethod(this, "ShowPosted", Qt::QueuedConnection); });
+  // A post wakes the UI thread through a descriptor its event loop watches: the posting thread
+  // takes no lock of the toolkit's, and the watch goes with the frame.
+  auto* const posted = new QSocketNotifier(FPosted->WakeHandle(), QSocketNotifier::Read, this);
+  QObject::connect(posted, &QSocketNotifier::activated, this, [this] { ShowPosted(); });
 }
 
 TSdlFrame::~TSdlFrame() {

@@ -140,8 +140,7 @@ class TSdlFrame : public tk::TCustomControl {
   void PaintPlaceholder();
   void DeliverWindowChange(sdl::TWindowChange change);
   static void ReportForeignWindowSystem();
-  // Queued by a post, by name (see the constructor).
-  Q_INVOKABLE void ShowPosted();
+  void ShowPosted();
 
   sdl::TSdlWindowId FWindowID = 0;
   sdl::TSdlWindowFlags FFlags = 0;
