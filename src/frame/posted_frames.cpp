@@ -76,7 +76,7 @@ void TPostedFrames::Release(TBuffer& buffer) {
 
 bool TPostedFrames::Post(const void* pixels, int pitch, int width, int height, const TArea* changed) {
   TBuffer* buffer = nullptr;
-  bool wake = false;
+  bool wake = false, notify = false;
   {
     const std::scoped_lock lock(FLock);
     if (FClosed) return false;
@@ -84,11 +84,15 @@ bool TPostedFrames::Post(const void* pixels, int pitch, int width, int height, c
     buffer->holders = 1;
   }
   // The copy, outside the lock: the buffer is this producer's alone until it is published below.
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
   buffer->pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y)
-    std::memcpy(buffer->pixels.data() + static_cast<std::ptrdiff_t>(y) * width,
-                static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch,
-                static_cast<std::size_t>(width) * 4);
+  if (static_cast<std::size_t>(pitch) == row) {
+    std::memcpy(buffer->pixels.data(), pixels, row * static_cast<std::size_t>(height));
+  } else {
+    for (int y = 0; y < height; ++y)
+      std::memcpy(buffer->pixels.data() + static_cast<std::ptrdiff_t>(y) * width,
+                  static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch, row);
+  }
   buffer->width = width;
   buffer->height = height;
   {
@@ -112,8 +116,11 @@ bool TPostedFrames::Post(const void* pixels, int pitch, int width, int height, c
     }
     FWaiting = buffer;
     wake = !std::exchange(FWakePending, true);
+    notify = std::exchange(FPresenterIdle, false);
   }
-  FPosted.notify_all();
+  // The presenter needs to hear only of a post that ends its wait for one; a post while a picture
+  // already waits does not move the time it looks again.
+  if (notify) FPosted.notify_all();
   if (wake) {
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto written = write(FWakeFd, &one, sizeof one);
@@ -173,10 +180,12 @@ std::optional<TPostedFrames::THeld> TPostedFrames::WaitForStalled(std::stop_toke
       FPresenterShown = buffer.number;
       return THeld(*this, buffer);
     }
-    if (unseen)
+    if (unseen) {
       FPosted.wait_until(lock, stop, FWaitingSince + longer, [] { return false; });
-    else
+    } else {
+      FPresenterIdle = true;
       FPosted.wait(lock, stop, [this] { return FWaiting && FWaiting->number > FPresenterShown; });
+    }
   }
   return std::nullopt;
 }

@@ -100,6 +100,7 @@ class TPostedFrames {
   std::uint64_t FPresenterShown = 0;  // the newest post the stall presenter took
   bool FClosed = false;
   bool FWakePending = false;
+  bool FPresenterIdle = false;  // the stall presenter waits for a post
   int FWakeFd = -1;
   std::mutex FScreen;
 };
