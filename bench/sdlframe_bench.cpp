@@ -25,6 +25,7 @@
 #include "sections/picture_path.h"
 #include "sections/picture_refusal.h"
 #include "sections/posted_frames.h"
+#include "sections/rehosting.h"
 #include "sections/scale.h"
 #include "sections/small_change.h"
 #include "sections/startup.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
         {Part::LargePicture, [&] { return LargePicture(surfaces.Software(), options.folder); }},
         {Part::Clipboard, [] { return LargeCopy(); }},
         {Part::Posted, [] { return PostedFrames(); }},
+        {Part::Containers, [] { return RehostingCost(); }},
     };
     std::vector<Section> measured;
     for (const auto& [part, run] : sections)

@@ -199,10 +199,13 @@ TEST_F(FrameTest, FailingFirstDrawColourIsAnAssertionAndLeavesTheFrameUnavailabl
   EXPECT_EQ(sdl::SDL_SelectRenderer(frame->SdlWindow()), 0);
 }
 
-TEST_F(FrameTest, ChangingParentRecreatesTheWindowAndTheRenderer) {
+// The toolkit keeps a native child window that moves to another parent, and the frame keeps its
+// SDL side on it; a frame that becomes a top-level window itself is re-created.
+TEST_F(FrameTest, ChangingParentKeepsTheWindowAndTheRendererUnlessTheFrameBecomesATopLevelWindow) {
   TSdlFrame* frame = AddFrame(TSdlFrame::rtSoftware);
   ASSERT_TRUE(ShowAndPaint(frame));
   const sdl::TSdlWindowId first = frame->SdlWindow();
+  const WId native = frame->winId();
   frame->SetFramerate(50);
   frame->SetActive(true);
 
@@ -210,26 +213,28 @@ TEST_F(FrameTest, ChangingParentRecreatesTheWindowAndTheRenderer) {
   other.resize(300, 200);
   other.show();
   frame->setParent(&other);
+  EXPECT_EQ(frame->SdlWindow(), first);
+  EXPECT_EQ(frame->winId(), native);
+  EXPECT_EQ(frame->Framerate(), 50) << "the timer goes on";
+  EXPECT_TRUE(frame->Active());
+  frame->show();
+  ticks = 0;
+  EXPECT_TRUE(WaitUntil([&] { return ticks >= 2; }));
+  ProcessEventsFor(50ms);
+  EXPECT_EQ(available, 1);
+  EXPECT_EQ(sdl::SDL_SelectRenderer(first), 0);
+
+  frame->setParent(nullptr);  // a top-level window of its own
   EXPECT_EQ(frame->SdlWindow(), 0u);
   EXPECT_EQ(frame->Framerate(), 0) << "the teardown stops the timer";
-  EXPECT_FALSE(frame->Active());
-  EXPECT_TRUE(frame->Available());
-
   frame->show();
   ASSERT_TRUE(WaitUntil([&] { return available == 2; }));
   EXPECT_NE(frame->SdlWindow(), 0u);
   EXPECT_NE(frame->SdlWindow(), first);
-  ASSERT_EQ(sdl::SDL_SelectRenderer(frame->SdlWindow()), 0);
-
-  // The timer works again once asked to.
-  ticks = 0;
-  frame->SetFramerate(100);
-  frame->SetActive(true);
-  EXPECT_TRUE(WaitUntil([&] { return ticks >= 2; }));
 
   frame->setParent(form.get());  // back, so the form owns it again
   frame->show();
-  ASSERT_TRUE(WaitUntil([&] { return available == 3; }));
+  ASSERT_TRUE(WaitUntil([&] { return frame->isVisible() && sdl::SDL_SelectRenderer(frame->SdlWindow()) == 0; }));
   EXPECT_EQ(NewXErrors(), 0);
 }
 

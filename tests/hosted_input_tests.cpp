@@ -357,6 +357,7 @@ TEST_F(HostedInputTest, EachOfSeveralFramesGetsOnlyItsOwnEventsAlsoAfterOneIsGon
     other.setGeometry(450, 50, 250, 200);
     second->setParent(&other);
     second->move(10, 10);
+    second->RecreateWnd();  // a change of parent keeps the window: re-created on purpose
     second->show();
     other.show();
     ASSERT_TRUE(WaitUntil([&] {

@@ -45,15 +45,13 @@ TEST_F(FrameTest, TwoHundredParentChangesWhileTheTimerDrawsThenDestroyWhileItRun
   for (int change = 0; change < 200; ++change) {
     frame->SetFramerate(100);
     frame->SetActive(true);
-    const int before = available;
+    const int before = ticks;
     frame->setParent(change % 2 ? form.get() : &other);
     frame->show();
-    frame->SetFramerate(100);  // the teardown stopped the timer; start it again on the new window
-    frame->SetActive(true);
-    ASSERT_TRUE(WaitUntil([&] { return available > before; })) << "re-creation " << change;
+    ASSERT_TRUE(WaitUntil([&] { return ticks > before; })) << "change " << change;
     ProcessEventsFor(2ms);
   }
-  EXPECT_EQ(available, 201);
+  EXPECT_EQ(available, 1) << "the window and its renderer are kept";
   ProcessEventsFor(100ms);
   EXPECT_GT(ticks, 0);
   EXPECT_TRUE(frame->TimerEnabled());

@@ -34,6 +34,11 @@ void ShowKeepingVisibility(SDL_Window* window);
 // Returns whether the size changed.
 bool SyncSize(SDL_Window* window);
 
+// SDL changed its idea of the window's size by itself (full screen set or cleared), without the
+// configure notification it compares the next one with: it is handed one of its own idea, which
+// changes nothing it reports, so that the window system's real size handed next is taken.
+void SettleOwnGeometry(SDL_Window* window);
+
 // Each input becomes the event SDL would have read for a window it made itself, so SDL's own code
 // produces its events and keeps its state (focus, buttons, keys, modifiers, the window's place on
 // the screen).

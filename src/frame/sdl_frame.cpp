@@ -16,12 +16,14 @@
 #include "binding/sdl_input.h"
 #include "hosted_clipboard.h"
 #include "hosted_drops.h"
+#include "hosted_full_screen.h"
 #include "hosted_key_releases.h"
 #include "hosted_text_input.h"
 #include "input_kind.h"
 #include "mailbox_display.h"
 #include "toolkit/debug_output.h"
 #include "toolkit/exceptions.h"
+#include "toolkit/full_screen_stage.h"
 #include "toolkit/guard.h"
 #include "toolkit/input_method_target.h"
 #include "toolkit/pointer_handover.h"
@@ -66,6 +68,7 @@ TSdlFrame::~TSdlFrame() {
   MarkDestroying();
   FPosted->Close();
   BeforeDestruction();
+  if (FFullScreen) FFullScreen->Abandon();
   // The toolkit destroys the native window after this destructor; an SDL window left on a
   // vanished native window would fail at the next SDL call, so the SDL side goes first.
   ReleaseSdlWindow();
@@ -109,6 +112,7 @@ bool TSdlFrame::CreateSdlWindow() {
   }
   ShareClipboardWithHostedCode(FWindowID);
   FPosted->WindowCreated(static_cast<std::uint32_t>(internalWinId()));
+  if (FFullScreenWanted) TellSdlOfFullScreen(*this, true);
   FollowSize();
   WindowMoved();
   return true;
@@ -248,6 +252,7 @@ void TSdlFrame::showEvent(QShowEvent* event) {
 
 void TSdlFrame::hideEvent(QHideEvent* event) {
   TCustomControl::hideEvent(event);
+  SettleHidingForSdl(*this);
   DeliverWindowChange(sdl::TWindowChange::Hidden);
 }
 
@@ -291,6 +296,7 @@ void TSdlFrame::TimerTick(tk::TObject*) {
     return;
   }
   if (!Raise(OnTimer, this)) return;
+  FollowHostedFullScreen(*this);
   sdl::SDL_FollowInputModes(FWindowID);
   FollowPointerOwner();
   FComposition->Follow();
@@ -353,6 +359,26 @@ void TSdlFrame::FollowPointerOwner() {
 void TSdlFrame::WindowMoved() {
   if (FWindowID == 0 || Designing()) return;
   sdl::SDL_DeliverWindowPosition(FWindowID);
+}
+
+// The native window moved to another parent with the frame and was kept, with the SDL window, its
+// renderer and textures: once shown there, the first paint presents them and tells SDL where the
+// window is and how large (SDL_WINDOWEVENT_MOVED, SIZE_CHANGED, EXPOSED, and DISPLAY_CHANGED on
+// another screen). On the way to or from full screen the window is unmapped here, where SDL takes
+// its new full-screen flag without waiting.
+void TSdlFrame::WindowReparented() {
+  FPlaceUnknown = true;
+  TellSdlOfFullScreen(*this, FFullScreenWanted);
+  update();
+}
+
+void TSdlFrame::SetFullScreen(bool Value) {
+  if (Value == FullScreen() || Windowless()) return;
+  FFullScreenWanted = Value;
+  if (Value)
+    FFullScreen = std::make_unique<tk::TFullScreenStage>(*this);
+  else
+    FFullScreen.reset();
 }
 
 // SDL draws on a window of its own on the screen, which a window drawn off the screen cannot

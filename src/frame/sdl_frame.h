@@ -18,6 +18,7 @@ class QTimer;
 class TFrameMailbox;
 class TMailboxDisplay;
 namespace tk {
+class TFullScreenStage;
 class TInputMethodTarget;
 class TServerTurn;
 }
@@ -30,6 +31,7 @@ class TSdlFrame : public tk::TCustomControl {
   Q_PROPERTY(TRendererType RendererType READ RendererType WRITE SetRendererType)
   Q_PROPERTY(bool Available READ Available STORED false)
   Q_PROPERTY(bool TabChangesFocus READ TabChangesFocus WRITE SetTabChangesFocus)
+  Q_PROPERTY(bool FullScreen READ FullScreen WRITE SetFullScreen STORED false)
 
  public:
   enum TRendererType { rtSoftware, rtGDI, rtOpenGL, rtD3D };
@@ -99,6 +101,14 @@ class TSdlFrame : public tk::TCustomControl {
   bool TabChangesFocus() const { return FTabChangesFocus; }
   void SetTabChangesFocus(bool Value) { FTabChangesFocus = Value; }
 
+  // Whether the frame alone covers the whole screen its window was on, keeping its SDL window,
+  // renderer and textures (its native window moves to a full-screen window of the frame's own and
+  // back); false puts it back into its place in the form, with the same size and neighbours.
+  // Hosted code's SDL_SetWindowFullscreen on the frame's window does the same (followed after the
+  // next OnTimer), and SDL's window flags report it.
+  bool FullScreen() const { return FFullScreen != nullptr; }
+  void SetFullScreen(bool Value);
+
   // A renderer has been created successfully (never set back to false).
   bool Available() const { return FRenderer; }
   sdl::TSdlWindowId SdlWindow() const { return FWindowID; }
@@ -118,6 +128,7 @@ class TSdlFrame : public tk::TCustomControl {
   void BeforeDestruction() override;
   void NativeInput(const tk::TNativeInput& input) override;
   void WindowMoved() override;
+  void WindowReparented() override;
   void WindowUnavailable() override;
   void showEvent(QShowEvent* event) override;
   bool focusNextPrevChild(bool next) override;
@@ -162,4 +173,6 @@ class TSdlFrame : public tk::TCustomControl {
   tk::TInputMethodTarget* FComposition = nullptr;  // a child of the frame (hosted_text_input.h)
   tk::TServerTurn* FKeyReleases = nullptr;  // a child of the frame (hosted_key_releases.h)
   std::unique_ptr<TMailboxDisplay> FPosted;  // pictures posted from other threads
+  std::unique_ptr<tk::TFullScreenStage> FFullScreen;
+  bool FFullScreenWanted = false;  // what SetFullScreen is making: SDL's flag follows it on the way
 };

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include "guard.h"
 #include "native_placement.h"
@@ -120,6 +121,34 @@ void TCustomControl::DestroyHandle() {
   destroy(true, true);
 }
 
+// The toolkit moves a native child window to its new parent's window (an X reparent) and keeps
+// it, with whatever was made on it. Two cases keep nothing: a control that became a top-level
+// window itself is no child window any more (re-created, as RecreateWnd does), and a new parent
+// whose window did not exist yet leaves the child window under the screen's root, so the new
+// window is asked for and the child moved into it.
+void TCustomControl::KeepWindowOnNewParent() {
+  if (FDestroying) return;
+  if (FHookedWindow && internalWinId() != FWindowBeforeParentChange) {
+    // Another window (or none) came back: what was made on the old one goes.
+    FHookedWindow = false;
+    Guarded([this] { DestroyWnd(); });
+    if (HandleAllocated()) WindowCreated();
+    return;
+  }
+  if (!HandleAllocated()) return;
+  if (isWindow()) {
+    DestroyHandle();
+    return;
+  }
+  QWidget* const nativeParent = nativeParentWidget();
+  QWindow* const window = windowHandle();
+  if (!nativeParent || !window) return;
+  nativeParent->winId();
+  if (window->parent() != nativeParent->windowHandle()) window->setParent(nativeParent->windowHandle());
+  FPlacement->ForgetScreenPlace();
+  Guarded([this] { WindowReparented(); });
+}
+
 void TCustomControl::ReceiveAllInput() {
   FHoverInput = true;
   setMouseTracking(true);
@@ -132,19 +161,28 @@ bool TCustomControl::event(QEvent* event) {
     case QEvent::WinIdChange:
       // The toolkit created a native window (or lost one without asking us first).
       if (internalWinId() != 0) {
-        FPlacement->Forget();
+        // Moving to another parent, the toolkit hands the same window back: its shape holds.
+        if (!FChangingParent || internalWinId() != FWindowBeforeParentChange) FPlacement->Forget();
         FPlacement->Rewatch();
         if (!FHookedWindow) WindowCreated();
-      } else if (FHookedWindow && !FDestroying) {
+      } else if (FHookedWindow && !FDestroying && !FChangingParent) {
         FHookedWindow = false;
         Guarded([this] { DestroyWnd(); });
       }
+      break;
+    case QEvent::ParentAboutToChange:
+      // The toolkit takes the window's id away while it moves the window to the new parent and
+      // gives the same one back: whether the window was kept is decided once it is there.
+      FChangingParent = true;
+      FWindowBeforeParentChange = internalWinId();
       break;
     case QEvent::Polish:
       FollowHost();
       break;
     case QEvent::ParentChange:
+      FChangingParent = false;
       FollowHost();
+      KeepWindowOnNewParent();
       FPlacement->Rewatch();
       JoinParent();
       if (FAlign != alNone) ArrangeControlsOf(parentWidget());
@@ -163,11 +201,6 @@ bool TCustomControl::event(QEvent* event) {
       // On a screen of another pixel density the toolkit keeps a child window's pixels: the
       // placement gives it its size in pixels there, then the control goes the way of a resize.
       FPlacement->Update();
-      break;
-    case QEvent::ParentAboutToChange:
-      // Changing parent re-creates the native window: it is destroyed here and created
-      // again when the control is shown on its new parent.
-      if (!FDestroying) DestroyHandle();
       break;
     default:
       break;

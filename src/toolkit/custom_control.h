@@ -1,7 +1,8 @@
 #pragma once
 // A windowed custom control: a widget with its own native child window, created and destroyed
 // by the toolkit, with a hook right after the window is created and one right before it is
-// destroyed (also when the control changes parent, which re-creates the window), a paint hook
+// destroyed, one after the window moved to another parent with the control (kept, not
+// re-created, unless the control became a top-level window itself), a paint hook
 // with opaque painting and no Qt paint engine on the window, and a resize hook. `Align` and
 // `Anchors` make the control follow its parent's size.
 #include <QRect>
@@ -123,6 +124,9 @@ class TCustomControl : public QWidget {
   virtual void NativeInput(const TNativeInput&) {}
   // Called after the native window moved on the screen, with its form or inside it.
   virtual void WindowMoved() {}
+  // Called after the control changed parent and kept its native window, now a child of the new
+  // parent's window (in another form, perhaps on another screen); it is hidden until shown there.
+  virtual void WindowReparented() {}
   // Called when the control lands on a window drawn off the screen (see OffScreen).
   virtual void WindowUnavailable() {}
   // Designing or off the screen: no native window of its own.
@@ -144,6 +148,7 @@ class TCustomControl : public QWidget {
   void JoinParent();
   void FollowHost();
   void KeepNativeWindow();
+  void KeepWindowOnNewParent();
 
   // Arranges the parent's controls whenever it is resized (once per parent, however many ask).
   static void WatchParent(QWidget* parent);
@@ -171,6 +176,8 @@ class TCustomControl : public QWidget {
   bool FDesigning = false;
   bool FOffScreen = false;
   bool FHookedWindow = false;  // the creation hook ran for the current native window
+  bool FChangingParent = false;  // between ParentAboutToChange and ParentChange
+  WId FWindowBeforeParentChange = 0;
   bool FClickPending = false;
   bool FResizePending = false;  // OnResize is yet to be raised for the latest size
   bool FHoverInput = false;  // the pointer is tracked for NativeInput, not for OnMouseMove

@@ -95,6 +95,8 @@ void TNativePlacement::Forget() {
   FScreenPlace = QPoint(-1 << 30, -1 << 30);
 }
 
+void TNativePlacement::ForgetScreenPlace() { FScreenPlace = QPoint(-1 << 30, -1 << 30); }
+
 void TNativePlacement::Unwatch() {
   for (const QPointer<QWidget>& widget : FWatched)
     if (widget) widget->removeEventFilter(this);

@@ -38,6 +38,9 @@ class TNativePlacement : public QObject {
   void Update();
   // The window was re-created: nothing of what was applied to the old one holds.
   void Forget();
+  // The window moved to another parent with the control, keeping its shape: where it is on the
+  // screen is to be told again.
+  void ForgetScreenPlace();
 
   // The part of the control that shows, in its own units: inside every ancestor, not below any
   // widget stacked above it or above an ancestor.

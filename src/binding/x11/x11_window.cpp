@@ -37,4 +37,14 @@ bool SyncSize(SDL_Window* window) {
   return true;
 }
 
+void SettleOwnGeometry(SDL_Window* window) {
+  x11::TWindowHandles x{};
+  if (!x11::HandlesOf(window, x)) return;
+  int left = 0, top = 0, width = 0, height = 0;
+  ::SDL_GetWindowPosition(window, &left, &top);
+  ::SDL_GetWindowSize(window, &width, &height);
+  XEvent event = x11::ConfigureNotification(x, left, top, width, height);
+  x11::Hand(event);
+}
+
 }  // namespace sdl::window_system
