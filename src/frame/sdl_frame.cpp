@@ -58,10 +58,6 @@ TSdlFrame::TSdlFrame(QWidget* AOwner)
   FComposition = &ComposeForHostedCode(*this);
   FKeyReleases = &SettleKeyReleasesOf(*this);
   FPosted = std::make_unique<TMailboxDisplay>();
-  // A post wakes the UI thread through a descriptor its event loop watches: the posting thread
-  // takes no lock of the toolkit's, and the watch goes with the frame.
-  auto* const posted = new QSocketNotifier(FPosted->WakeHandle(), QSocketNotifier::Read, this);
-  QObject::connect(posted, &QSocketNotifier::activated, this, [this] { ShowPosted(); });
 }
 
 TSdlFrame::~TSdlFrame() {
@@ -480,7 +476,15 @@ void TSdlFrame::Flip() {
   sdl::SDL_RenderPresent();
 }
 
-std::shared_ptr<TFrameMailbox> TSdlFrame::Mailbox() { return FPosted->Mailbox(); }
+// A post wakes the UI thread through a descriptor its event loop watches: the posting thread takes
+// no lock of the toolkit's, and the watch goes with the frame. Only frames posted to watch one.
+std::shared_ptr<TFrameMailbox> TSdlFrame::Mailbox() {
+  if (!FPostWatch) {
+    FPostWatch = new QSocketNotifier(FPosted->WakeHandle(), QSocketNotifier::Read, this);
+    QObject::connect(FPostWatch, &QSocketNotifier::activated, this, [this] { ShowPosted(); });
+  }
+  return FPosted->Mailbox();
+}
 
 // Posted pictures are drawn on the UI thread, which SDL's renderer belongs to.
 void TSdlFrame::ShowPosted() {

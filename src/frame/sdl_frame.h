@@ -14,6 +14,7 @@
 #include "toolkit/list.h"
 #include "toolkit/timer.h"
 
+class QSocketNotifier;
 class QTimer;
 class TFrameMailbox;
 class TMailboxDisplay;
@@ -173,6 +174,7 @@ class TSdlFrame : public tk::TCustomControl {
   tk::TInputMethodTarget* FComposition = nullptr;  // a child of the frame (hosted_text_input.h)
   tk::TServerTurn* FKeyReleases = nullptr;  // a child of the frame (hosted_key_releases.h)
   std::unique_ptr<TMailboxDisplay> FPosted;  // pictures posted from other threads
+  QSocketNotifier* FPostWatch = nullptr;  // a child of the frame, once Mailbox was asked for
   std::unique_ptr<tk::TFullScreenStage> FFullScreen;
   bool FFullScreenWanted = false;  // what SetFullScreen is making: SDL's flag follows it on the way
 };
