@@ -9,7 +9,7 @@ $(error BUILD_TYPE is not used: the preset decides the build type; ask for anoth
 endif
 FUZZ_SECONDS ?= 180
 
-.PHONY: all deps build run test bench test-sanitize test-packages fuzz deb clean
+.PHONY: all deps build run test bench test-sanitize test-tsan test-packages fuzz deb clean
 
 all: build
 
@@ -28,6 +28,10 @@ test: build
 
 test-sanitize: deps
 	@scripts/test-with-sanitizers.sh $(BUILD_DIR)-sanitize
+
+# The tests labelled "threads" (producers posting from threads of their own) with ThreadSanitizer.
+test-tsan: deps
+	@scripts/test-with-tsan.sh $(BUILD_DIR)-tsan
 
 # The installable forms: a shared build used through find_package, and the Debian packages.
 test-packages: build

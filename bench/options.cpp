@@ -12,6 +12,7 @@ BenchOptions BenchOptions::Parse(int argc, char** argv) {
     if (arg == "--containers-only") options.containersOnly = true;
     if (arg == "--large-picture-only") options.largePictureOnly = true;
     if (arg == "--clipboard-only") options.clipboardOnly = true;
+    if (arg == "--posted-only") options.postedOnly = true;
   }
   return options;
 }
@@ -22,5 +23,6 @@ bool BenchOptions::Runs(Part part) const {
   if (containersOnly) return part == Part::Containers;
   if (largePictureOnly) return part == Part::LargePicture;
   if (clipboardOnly) return part == Part::Clipboard;
+  if (postedOnly) return part == Part::Posted;
   return true;
 }

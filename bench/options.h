@@ -1,12 +1,12 @@
 #pragma once
 // What one run of the benchmark program does, from its command line:
 //   sdlframe_bench REPORT_FOLDER [--instructions | --instructions-from DUMPS] [--scale-only | --drawing-only | --containers-only | --large-picture-only |
-//                  --clipboard-only]
+//                  --clipboard-only | --posted-only]
 //                  [Google Benchmark flags]
 #include <string>
 
 // The parts of the program a run may be limited to.
-enum class Part { Drawing, Scale, Containers, LargePicture, Clipboard, Other };
+enum class Part { Drawing, Scale, Containers, LargePicture, Clipboard, Posted, Other };
 
 struct BenchOptions {
   std::string folder = "bench";     // where the report, the chart and the test pictures go
@@ -17,6 +17,7 @@ struct BenchOptions {
   bool containersOnly = false;      // only the frame in a form
   bool largePictureOnly = false;    // only the largest picture against Qt's reader
   bool clipboardOnly = false;       // only the large copy against SDL's own window
+  bool postedOnly = false;          // only the pictures posted from threads
 
   static BenchOptions Parse(int argc, char** argv);
   // Whether this run measures the sections of `part`.

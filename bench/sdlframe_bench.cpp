@@ -24,6 +24,7 @@
 #include "sections/memory.h"
 #include "sections/picture_path.h"
 #include "sections/picture_refusal.h"
+#include "sections/posted_frames.h"
 #include "sections/rehosting.h"
 #include "sections/scale.h"
 #include "sections/small_change.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
         {Part::Containers, [] { return NativeAncestorsCost(); }},
         {Part::LargePicture, [&] { return LargePicture(surfaces.Software(), options.folder); }},
         {Part::Clipboard, [] { return LargeCopy(); }},
+        {Part::Posted, [] { return PostedFrames(); }},
         {Part::Containers, [] { return RehostingCost(); }},
     };
     std::vector<Section> measured;

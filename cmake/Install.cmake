@@ -25,7 +25,7 @@ install(FILES
   src/toolkit/events.h src/toolkit/exceptions.h src/toolkit/native_input.h src/toolkit/guard.h src/toolkit/list.h src/toolkit/timer.h
   src/toolkit/window_system.h
   DESTINATION ${SDLFRAME_INCLUDE_DIR}/toolkit COMPONENT dev)
-install(FILES src/frame/sdl_frame.h DESTINATION ${SDLFRAME_INCLUDE_DIR}/frame COMPONENT dev)
+install(FILES src/frame/sdl_frame.h src/frame/frame_mailbox.h DESTINATION ${SDLFRAME_INCLUDE_DIR}/frame COMPONENT dev)
 
 install(EXPORT SdlFrameTargets NAMESPACE SdlFrame:: DESTINATION ${SDLFRAME_CMAKE_DIR} COMPONENT dev)
 configure_package_config_file(cmake/SdlFrameConfig.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/SdlFrameConfig.cmake

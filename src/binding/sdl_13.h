@@ -74,6 +74,8 @@ class TSdlTexture {
   explicit TSdlTexture(TSdlTextureID id) : FId(id) {}
   TSdlTextureID FId = 0;
   friend int SDL_RenderCopy(const TSdlTexture& texture, PSdlRect src, PSdlRect dst);
+  friend int SDL_UpdateTexture(const TSdlTexture& texture, PSdlRect area, const void* pixels, int pitch);
+  friend int RenderCopyInPixels(const TSdlTexture& texture, PSdlRect src, PSdlRect dst);
 };
 
 // What SDL tells about a render driver. The first field is the driver's name.

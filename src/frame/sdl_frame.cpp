@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMetaEnum>
 #include <QPainter>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "hosted_key_releases.h"
 #include "hosted_text_input.h"
 #include "input_kind.h"
+#include "mailbox_display.h"
 #include "toolkit/debug_output.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/full_screen_stage.h"
@@ -45,10 +47,12 @@ TSdlFrame::TSdlFrame(QWidget* AOwner)
   TakeDropsForHostedCode(*this, window);
   FComposition = &ComposeForHostedCode(*this, window);
   FKeyReleases = &SettleKeyReleasesOf(*this, window);
+  FPosted = std::make_unique<TMailboxDisplay>();
 }
 
 TSdlFrame::~TSdlFrame() {
   MarkDestroying();
+  FPosted->Close();
   BeforeDestruction();
   if (FFullScreen) FFullScreen->Abandon();
   // The toolkit destroys the native window after this destructor; an SDL window left on a
@@ -95,6 +99,7 @@ bool TSdlFrame::CreateSdlWindow() {
     return false;
   }
   ShareClipboardWithHostedCode(FWindowID);
+  FPosted->WindowCreated(static_cast<std::uint32_t>(internalWinId()));
   if (FFullScreenWanted) TellSdlOfFullScreen(*this, true);
   // The frame's place, size and showing are its widget's; hosted code is told so once per call.
   sdl::SDL_KeepWindowPlace(FWindowID, [](const std::string& call) {
@@ -118,6 +123,7 @@ bool TSdlFrame::FollowSize() {
     sdl::SDL_SetRenderUnits(FWindowID, static_cast<double>(pixels.w) / width(), static_cast<double>(pixels.h) / height());
   const bool changed = pixels.w != FPixels.w || pixels.h != FPixels.h;
   FPixels = pixels;
+  FPosted->SizeChanged(pixels.w, pixels.h);
   return changed;
 }
 
@@ -222,8 +228,10 @@ void TSdlFrame::Paint() {
   if (sdl::SDL_SelectRenderer(FWindowID) == -1) InitRenderer(true);
   // A paint comes when the window was uncovered, shown or resized: whatever of it the screen
   // lost is shown again, and SDL code hosted on the frame hears of it as for its own windows
-  // (after the new size, when SDL is yet to be told one: a paint follows that).
-  sdl::RenderPresentWhole();
+  // (after the new size, when SDL is yet to be told one: a paint follows that). Posted pictures
+  // cover the whole frame: the newest, or the last one again at the new size.
+  if (sdl::SDL_SelectRenderer(FWindowID) != 0 || !FPosted->Draw(TMailboxDisplay::TPresent::Whole, true))
+    sdl::RenderPresentWhole();
   if (!FSizeTimer->isActive()) DeliverWindowChange(sdl::TWindowChange::Exposed);
   // The toolkit sizes a shown widget's native window after the widget heard of its size, and a
   // window manager may place the form without a word to it: at the first paint after showing,
@@ -382,6 +390,7 @@ void TSdlFrame::WindowUnavailable() {
 }
 
 void TSdlFrame::ReleaseSdlWindow() {
+  FPosted->WindowGone();
   FSizeTimer->stop();
   FPixels = {};
   FBuffer.Free();
@@ -469,6 +478,26 @@ void TSdlFrame::DrawTexture(sdl::TSdlTexture texture, sdl::PSdlRect src, sdl::PS
 void TSdlFrame::Flip() {
   if (sdl::SDL_SelectRenderer(FWindowID) != 0) throw sdl::EBadHandle(sdl::SDL_GetError());
   sdl::SDL_RenderPresent();
+}
+
+// A post wakes the UI thread through a descriptor its event loop watches: the posting thread takes
+// no lock of the toolkit's, and the watch goes with the frame. Only frames posted to watch one.
+std::shared_ptr<TFrameMailbox> TSdlFrame::Mailbox() {
+  if (!FPostWatch) {
+    FPostWatch = new QSocketNotifier(FPosted->WakeHandle(), QSocketNotifier::Read, this);
+    QObject::connect(FPostWatch, &QSocketNotifier::activated, this, [this] { ShowPosted(); });
+  }
+  return FPosted->Mailbox();
+}
+
+// Posted pictures are drawn on the UI thread, which SDL's renderer belongs to.
+void TSdlFrame::ShowPosted() {
+  tk::Guarded([this] {
+    FPosted->Woken();
+    if (Destroying() || FWindowID == 0 || !FPosted->Waiting()) return;
+    if (!InitRenderer()) return;
+    FPosted->Draw(TMailboxDisplay::TPresent::Drawn, false);
+  });
 }
 
 sdl::TSdlSize TSdlFrame::MaxTextureSize() {

@@ -14,7 +14,10 @@
 #include "toolkit/list.h"
 #include "toolkit/timer.h"
 
+class QSocketNotifier;
 class QTimer;
+class TFrameMailbox;
+class TMailboxDisplay;
 namespace tk {
 class TFullScreenStage;
 class TInputMethodTarget;
@@ -88,6 +91,11 @@ class TSdlFrame : public tk::TCustomControl {
   tk::TNotifyEvent OnTimer;
   tk::TNotifyEvent OnAvailable;
 
+  // Where threads of the program's own post finished pictures for the frame (frame_mailbox.h):
+  // the newest is shown over the whole frame at the next display frame, without OnTimer, and
+  // also while the UI thread is busy. Call on the UI thread; the mailbox may be used from any.
+  std::shared_ptr<TFrameMailbox> Mailbox();
+
   // Whether Tab and Shift+Tab move the keyboard focus on from the frame, as for other controls
   // (the default). When false, the frame keeps them for hosted code while it has the focus, and
   // Ctrl+Tab and Ctrl+Shift+Tab move the focus on instead.
@@ -144,6 +152,7 @@ class TSdlFrame : public tk::TCustomControl {
   void PaintPlaceholder();
   void DeliverWindowChange(sdl::TWindowChange change);
   static void ReportForeignWindowSystem();
+  void ShowPosted();
 
   sdl::TSdlWindowId FWindowID = 0;
   sdl::TSdlWindowFlags FFlags = 0;
@@ -164,6 +173,8 @@ class TSdlFrame : public tk::TCustomControl {
   bool FTabChangesFocus = true;
   tk::TInputMethodTarget* FComposition = nullptr;  // a child of the frame (hosted_text_input.h)
   tk::TServerTurn* FKeyReleases = nullptr;  // a child of the frame (hosted_key_releases.h)
+  std::unique_ptr<TMailboxDisplay> FPosted;  // pictures posted from other threads
+  QSocketNotifier* FPostWatch = nullptr;  // a child of the frame, once Mailbox was asked for
   std::unique_ptr<tk::TFullScreenStage> FFullScreen;
   bool FFullScreenWanted = false;  // what SetFullScreen is making: SDL's flag follows it on the way
 };
