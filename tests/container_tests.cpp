@@ -335,14 +335,20 @@ class ContainerTest : public ::testing::TestWithParam<std::tuple<Case, TSdlFrame
     return display.PixelAt(widget->window()->winId(), screen.x() - window.x, screen.y() - window.y);
   }
 
-  // The frame's window as the X server has it, against the frame's place in its form.
+  // The frame's window as the X server has it comes to the frame's place in its form. Both sides
+  // are read again at each turn: the form's own new size reaches the toolkit from the X server
+  // some turns after the change, and the layout moves the frame then.
   void ExpectPlaced(const TSdlFrame* frame) {
-    const xprobe::Geometry placed = display.GeometryOf(frame->winId());
-    const QPoint corner = OnScreen(frame, InForm(frame).topLeft());
-    const double ratio = Ratio(frame);
-    EXPECT_EQ(QRect(placed.x, placed.y, placed.width, placed.height),
-              QRect(corner, QSize(static_cast<int>(std::lround(frame->width() * ratio)),
-                                  static_cast<int>(std::lround(frame->height() * ratio)))));
+    QRect placed, wanted;
+    EXPECT_TRUE(WaitUntil([&] {
+      const xprobe::Geometry at = display.GeometryOf(frame->winId());
+      placed = QRect(at.x, at.y, at.width, at.height);
+      const double ratio = Ratio(frame);
+      wanted = QRect(OnScreen(frame, InForm(frame).topLeft()),
+                     QSize(static_cast<int>(std::lround(frame->width() * ratio)), static_cast<int>(std::lround(frame->height() * ratio))));
+      return placed == wanted;
+    })) << "the window is at " << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height()
+        << ", the widget at " << wanted.x() << "," << wanted.y() << " " << wanted.width() << "x" << wanted.height();
   }
 
   xprobe::Display display;
@@ -357,8 +363,7 @@ TEST_P(ContainerTest, FrameWindowFollowsItsWidgetAndIsCutByItsContainer) {
   form->show();
   ASSERT_TRUE(WaitUntil([&] { return frame->Available(); }));
   scene.change();
-  // Placed within the turn of the message loop that moved it (a layout moves its widgets when it
-  // handles the request the change posted).
+  // A layout moves its widgets when it handles the request the change posted.
   QCoreApplication::processEvents();
   if (frame->isVisible()) ExpectPlaced(frame);
   for (const QPoint& at : scene.inside())
@@ -373,10 +378,14 @@ TEST_P(ContainerTest, FrameWindowFollowsItsWidgetAndIsCutByItsContainer) {
   // frame's own place.
   const std::vector<QPoint> inside = scene.inside();
   if (inside.empty()) return;
-  const xprobe::Geometry placed = display.GeometryOf(frame->winId());
+  // SDL hears of the place from the X server, at the latest with the frame's next paint.
+  xprobe::Geometry placed;
   int x = 0, y = 0;
-  SDL_GetWindowPosition(SDL_GetWindowFromID(frame->SdlWindow()), &x, &y);
-  EXPECT_EQ(QPoint(x, y), QPoint(placed.x, placed.y));
+  EXPECT_TRUE(WaitUntil([&] {
+    placed = display.GeometryOf(frame->winId());
+    SDL_GetWindowPosition(SDL_GetWindowFromID(frame->SdlWindow()), &x, &y);
+    return QPoint(x, y) == QPoint(placed.x, placed.y);
+  })) << "SDL has " << x << "," << y << ", the X server " << placed.x << "," << placed.y;
   // An even pixel of the frame, which every ratio maps to a whole position in its units.
   const QPoint offset = (inside.front() - InForm(frame).topLeft()) * Ratio(frame);
   const QPoint pixel(offset.x() & ~1, offset.y() & ~1);

@@ -72,7 +72,7 @@ class ExampleProgram {
     const auto found = display.WaitForWindow("ImGui on a frame", 20);
     if (!found) return ::testing::AssertionFailure() << "the example showed no form";
     form = *found;
-    if (!ReadUntil([&] { return frameWindow != 0 && rects.size() == 4 && state.clicks == 0; }))
+    if (!ReadUntil([&] { return frameWindow != 0 && rects.size() == 5 && !host.empty() && popOut && state.clicks == 0; }))
       return ::testing::AssertionFailure() << "the program did not report its frame, widgets and state; it wrote "
                                            << process.readAllStandardError().toStdString();
     return ::testing::AssertionSuccess();
@@ -133,11 +133,20 @@ class ExampleProgram {
            Near(FramePixel(b.x1 + 2, (b.y0 + b.y1) / 2), PanelBody);
   }
 
+  // Clicks the form's Qt button that pops the frame out to a window of its own and back.
+  void ClickPopOut() {
+    const xprobe::Geometry g = display.GeometryOf(form);
+    display.Click(g.x + popOut->first, g.y + popOut->second);
+  }
+
   QProcess process;
   xprobe::Display display;
   unsigned long form = 0, frameWindow = 0;
   std::map<std::string, Rect> rects;
   State state;
+  std::optional<std::pair<int, int>> popOut;  // the Pop out button in the form's window
+  unsigned long hostWindow = 0;  // the frame's top-level window
+  std::string host;  // what ImGui draws with: SDL window, renderer, OpenGL context
 
  private:
   void Parse(const std::string& line) {
@@ -146,6 +155,13 @@ class ExampleProgram {
     in >> kind;
     if (kind == "window") {
       in >> frameWindow;
+    } else if (kind == "popout") {
+      std::pair<int, int> at;
+      in >> at.first >> at.second;
+      popOut = at;
+    } else if (kind == "host") {
+      in >> hostWindow;
+      std::getline(in, host);
     } else if (kind == "rect") {
       std::string name;
       Rect r;
@@ -218,6 +234,42 @@ TEST_P(ImGuiExample, AClickStillHitsAfterTheFormMoved) {
   ASSERT_TRUE(ReadUntil([&] { return display.GeometryOf(frameWindow).x != before.x; }));
   Click("button");
   EXPECT_TRUE(WaitForState([](const State& s) { return s.clicks == 2; })) << "clicks: " << state.clicks;
+}
+
+// A pop-out moves the frame to a window of its own and back, as a user does with the form's Qt
+// button: ImGui goes on with what it holds (its panel where the user dragged it, the clicks
+// counted), on the same SDL window, renderer and OpenGL context, and takes clicks in each place.
+TEST_P(ImGuiExample, ThePanelMovedInImGuiStaysWhereItWasAcrossAPopOutAndBack) {
+  PointAt(At("title", 0.3));
+  display.Button(1, true);
+  ASSERT_TRUE(WaitForState([](const State& s) { return s.active == "window"; })) << "the press did not reach the title bar";
+  const Rect title = rects.at("title");
+  PointAt(At("title", 0.3, 0.5, 24));
+  ASSERT_TRUE(ReadUntil([&] { return rects.at("title").x0 == title.x0 + 24; })) << "the panel was not dragged";
+  display.Button(1, false);
+  ASSERT_TRUE(WaitForState([](const State& s) { return s.active == "none"; }));
+  Click("button");
+  ASSERT_TRUE(WaitForState([](const State& s) { return s.clicks == 1; })) << "the click did not reach the moved button";
+  const std::map<std::string, Rect> moved = rects;
+  const std::string drawnWith = host;
+  const unsigned long formHost = hostWindow;
+  ASSERT_EQ(formHost, form);
+
+  for (const bool out : {true, false}) {
+    SCOPED_TRACE(out ? "popped out" : "popped back");
+    ClickPopOut();
+    ASSERT_TRUE(ReadUntil([&] { return (hostWindow != formHost) == out; })) << "the frame did not move";
+    EXPECT_EQ(host, drawnWith) << "ImGui draws with the same SDL window, renderer and context";
+    PointBesideTheFrame();
+    EXPECT_TRUE(ReadUntil([&] { return ButtonShowsWhereReported(); })) << "the button does not show where ImGui put it";
+    for (const auto& [name, r] : moved) {
+      EXPECT_EQ(rects.at(name).x0, r.x0) << name;
+      EXPECT_EQ(rects.at(name).y0, r.y0) << name;
+    }
+    const int before = state.clicks;
+    Click("button");
+    EXPECT_TRUE(WaitForState([&](const State& s) { return s.clicks == before + 1; })) << "clicks: " << state.clicks;
+  }
 }
 
 // The frame follows the form's size (a layout); the frame's own paint and its new size, which

@@ -2,6 +2,7 @@
 // window and back, in a dock floated and docked, in a window shown full screen, shown full screen
 // alone by the program or by hosted code. Each step is checked through the X server: what the
 // window shows of a texture made before, where SDL believes the window is, where a click lands.
+#include <QApplication>
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -242,6 +244,44 @@ TEST_P(RehostingTest, FullScreenAloneAndBackKeepEverythingAndItsPlace) {
   EXPECT_EQ(NewXErrors(), 0);
 }
 
+// A program that gives the frame another parent while it is full screen takes it out of full
+// screen: the frame stays where it was put, keeping everything, its old place is given up (no
+// placeholder left in the form's layout) and nothing stays over the screen; full screen from
+// there returns there.
+TEST_P(RehostingTest, MovedWhileFullScreenLeavesFullScreenAndStaysWhereItWasPut) {
+  auto* const layout = new QHBoxLayout(form.get());
+  layout->addWidget(new QLineEdit(form.get()));
+  layout->addWidget(frame);
+  const int itemsWithFrame = layout->count();
+  QWidget other;
+  other.setGeometry(200, 150, 420, 320);
+  other.show();
+  ASSERT_TRUE(WaitUntil([&] { return display.Mapped(other.winId()); }));
+
+  frame->SetFullScreen(true);
+  ExpectCoversScreen();
+  QWidget* const stage = frame->window();
+  ASSERT_NE(stage, form.get());
+  const unsigned long stageWindow = stage->winId();
+  frame->setParent(&other);
+  frame->setGeometry(40, 30, 200, 150);
+  frame->show();
+  EXPECT_FALSE(frame->FullScreen());
+  EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+  EXPECT_EQ(layout->count(), itemsWithFrame - 1) << "the frame's old place is given up";
+  EXPECT_TRUE(WaitUntil([&] { return !display.Mapped(stageWindow); })) << "the full-screen window stays on the screen";
+  ExpectKept("moved while full screen");
+  EXPECT_EQ(frame->parentWidget(), &other);
+
+  frame->SetFullScreen(true);
+  ExpectCoversScreen();
+  frame->SetFullScreen(false);
+  EXPECT_TRUE(WaitUntil([&] { return frame->parentWidget() == &other && frame->geometry() == QRect(40, 30, 200, 150); }));
+  ExpectKept("full screen and back in the new place");
+  frame->setParent(form.get());
+  EXPECT_EQ(NewXErrors(), 0);
+}
+
 TEST_P(RehostingTest, HostedCodesFullScreenTakesTheFrameThereAndBack) {
   Uint32 asked = 0;
   bool ask = false;
@@ -269,9 +309,20 @@ TEST_P(RehostingTest, HostedCodesFullScreenTakesTheFrameThereAndBack) {
 INSTANTIATE_TEST_SUITE_P(Renderers, RehostingTest, ::testing::Values(TSdlFrame::rtSoftware, TSdlFrame::rtOpenGL),
                          [](const auto& info) { return info.param == TSdlFrame::rtSoftware ? "software" : "opengl"; });
 
-// Many moves leave no window behind on the X server.
-TEST_F(FrameTest, RepeatedMovesLeaveNoWindowBehind) {
-  TSdlFrame* const frame = AddFrame(TSdlFrame::rtSoftware);
+// The process's resident memory, in KiB.
+long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// Many moves leave nothing behind: no window on the X server, no widget, no memory (after a
+// warm-up, the toolkit's and the drivers' caches filled), and the frame keeps its SDL window.
+class RepeatedMovesTest : public FrameTest, public ::testing::WithParamInterface<TSdlFrame::TRendererType> {};
+
+TEST_P(RepeatedMovesTest, LeaveNoWindowWidgetOrMemoryBehind) {
+  TSdlFrame* const frame = AddFrame(GetParam());
   ASSERT_TRUE(ShowAndPaint(frame));
   QWidget other;
   other.resize(300, 200);
@@ -288,20 +339,34 @@ TEST_F(FrameTest, RepeatedMovesLeaveNoWindowBehind) {
     frame->SetFullScreen(false);
     testsupport::ProcessEventsFor(std::chrono::milliseconds(0));
   };
-  cycle();
-  testsupport::ProcessEventsFor(std::chrono::milliseconds(50));
-  probe.Sync();
-  const int before = CountXWindows(display);
+  const auto settled = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testsupport::ProcessEventsFor(std::chrono::milliseconds(50));
+    probe.Sync();
+  };
+  for (int i = 0; i < 20; ++i) cycle();
+  settled();
+  const int windowsBefore = CountXWindows(display);
+  const qsizetype widgetsBefore = QApplication::allWidgets().size();
+  const long residentBefore = ResidentKiB();
   const sdl::TSdlWindowId id = frame->SdlWindow();
   for (int i = 0; i < 100; ++i) cycle();
-  testsupport::ProcessEventsFor(std::chrono::milliseconds(50));
-  probe.Sync();
-  EXPECT_LE(CountXWindows(display), before);
+  settled();
+  EXPECT_LE(CountXWindows(display), windowsBefore);
+  EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
+#ifndef SDLFRAME_SANITIZE  // AddressSanitizer's quarantine keeps freed memory resident
+  // A full-screen window's buffer left behind each time would be megabytes a cycle; what the
+  // allocator keeps of its own is far below the bound.
+  EXPECT_LE(ResidentKiB() - residentBefore, 8 * 1024) << "resident " << residentBefore << " KiB before, " << ResidentKiB() << " after";
+#endif
   EXPECT_EQ(frame->SdlWindow(), id);
   EXPECT_EQ(available, 1);
   XCloseDisplay(display);
   EXPECT_EQ(NewXErrors(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, RepeatedMovesTest, ::testing::Values(TSdlFrame::rtSoftware, TSdlFrame::rtOpenGL),
+                         [](const auto& info) { return info.param == TSdlFrame::rtSoftware ? "software" : "opengl"; });
 
 // A frame deleted while full screen, or with its form, takes its full-screen window along.
 TEST_F(FrameTest, DeletingAFullScreenFrameOrItsFormLeavesNoWindowBehind) {

@@ -1,6 +1,9 @@
 // Dear ImGui, unmodified, on a TSdlFrame on a Qt form, beside a Qt label that shows the ImGui
 // button's click count and a Qt button that resets it. ImGui's usual loop runs from the frame's
-// OnTimer on the frame's own SDL window; the frame follows the form's size (a Qt layout).
+// OnTimer on the frame's own SDL window; the frame follows the form's size (a Qt layout). "Pop out"
+// moves the frame to a window of its own and "Pop back" returns it to the form: ImGui goes on
+// on the same SDL window, renderer and OpenGL context, with everything it holds (where the user
+// moved its panel, what was typed).
 //
 //   --opengl3        ImGui draws with its OpenGL 3 backend on an OpenGL context of the program's
 //                    own (the frame of type OpenGL); without it, with the frame's SDL renderer
@@ -8,10 +11,14 @@
 //   --scale-to-ratio ImGui's font and sizes are scaled by the frame's pixel ratio, so that the
 //                    panel has its usual size beside the Qt widgets on a HiDPI screen
 //   --report         the program writes its state to stdout, for tests that drive it through the
-//                    X server: "window <X id of the frame>" once shown, "rect <name> <x0> <y0> <x1>
-//                    <y1>" for each ImGui item after the first ImGui frame (in the frame's pixels),
-//                    and "state clicks=<n> slider=<n> scroll=<n> active=<widget held or typed into,
-//                    or none> text=<text>" at the start and whenever it changes
+//                    X server: "window <X id of the frame>" and "popout <x> <y>" (the middle of
+//                    the Pop out button in the form's window, in pixels) once shown, "rect <name>
+//                    <x0> <y0> <x1> <y1>" for the panel's title bar and each ImGui item after the
+//                    first ImGui frame and whenever they move (in the frame's pixels), "host <X id
+//                    of the frame's top-level window> window=<SDL_Window*> renderer=<SDL_Renderer*>
+//                    context=<current SDL_GLContext>" at the first ImGui frame and after each move
+//                    of the frame, and "state clicks=<n> slider=<n> scroll=<n> active=<widget held
+//                    or typed into, window, or none> text=<text>" at the start and whenever it changes
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +32,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "frame/sdl_frame.h"
 #include "imgui_host.h"
@@ -62,6 +70,14 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
 void Report(const PanelState& state) {
   std::printf("state clicks=%d slider=%d scroll=%d active=%s text=%s\n", state.clicks, state.slider, state.scroll,
               state.active.c_str(), state.text.c_str());
+  std::fflush(stdout);
+}
+
+// What ImGui draws with, as seen after one of its frames: the same after every move of the frame.
+void ReportHost(const TSdlFrame& frame) {
+  SDL_Window* const window = SDL_GetWindowFromID(frame.SdlWindow());
+  std::printf("host %lu window=%p renderer=%p context=%p\n", static_cast<unsigned long>(frame.window()->winId()),
+              static_cast<void*>(window), static_cast<void*>(SDL_GetRenderer(window)), SDL_GL_GetCurrentContext());
   std::fflush(stdout);
 }
 
@@ -106,11 +122,36 @@ int main(int argc, char** argv) {
   side->addWidget(clicks);
   auto* reset = new QPushButton("Reset", &form);
   side->addWidget(reset);
+  auto* popOut = new QPushButton("Pop out", &form);
+  side->addWidget(popOut);
   side->addStretch();
+  // The frame's own window, beside the form's side column (the form's left part, where the frame
+  // was, lies under it).
+  QWidget popped;
+  popped.setWindowTitle("ImGui popped out");
+  popped.setAttribute(Qt::WA_QuitOnClose, false);  // the program ends with its form
+  auto* poppedLayout = new QVBoxLayout(&popped);
+  poppedLayout->setContentsMargins(0, 0, 0, 0);
+  QObject::connect(popOut, &QPushButton::clicked, [&] {
+    if (frame->window() == &form) {
+      const QSize size = frame->size();
+      poppedLayout->addWidget(frame);
+      popped.move(form.geometry().topLeft() + QPoint(20, 40));
+      popped.resize(size);
+      popped.show();
+      popOut->setText("Pop back");
+    } else {
+      layout->insertWidget(0, frame, 1);
+      popped.hide();
+      popOut->setText("Pop out");
+    }
+  });
 
   std::optional<Panel> panel;  // made with ImGui, at its scale
   std::unique_ptr<ImGuiHost> imgui;  // made once the frame has its renderer
   std::optional<PanelState> shown;
+  std::vector<ItemRect> placed;
+  const QWidget* hostShown = nullptr;
   QObject::connect(reset, &QPushButton::clicked, [&] {
     if (panel) panel->ResetClicks();
   });
@@ -129,10 +170,22 @@ int main(int argc, char** argv) {
       // The first tick lays the panel out; its state is reported from the next one on.
       panel.emplace(scale);
       imgui->RunFrame([&] { panel->Draw(); });
-      if (options->report) Report(panel->Rects());
+      placed = panel->Rects();
+      hostShown = frame->window();
+      if (options->report) {
+        Report(placed);
+        ReportHost(*frame);
+        const QPoint button = popOut->mapTo(&form, popOut->rect().center()) * form.devicePixelRatioF();
+        std::printf("popout %d %d\n", button.x(), button.y());
+        std::fflush(stdout);
+      }
       return;
     }
     imgui->RunFrame([&] { panel->Draw(); });
+    if (options->report && panel->Rects() != placed) Report(panel->Rects());
+    placed = panel->Rects();
+    if (options->report && frame->window() != hostShown) ReportHost(*frame);
+    hostShown = frame->window();
     const PanelState state = panel->State();
     if (state == shown) return;
     shown = state;
@@ -147,5 +200,6 @@ int main(int argc, char** argv) {
   }
   const int status = application.Run(form);
   imgui.reset();  // before the frame and its renderer go
+  if (frame->window() != &form) layout->insertWidget(0, frame, 1);  // the form owns it
   return status;
 }

@@ -7,9 +7,13 @@
 void Panel::Draw() {
   FRects.clear();
   FActive = "none";
-  ImGui::SetNextWindowPos(ImVec2(10 * FScale, 10 * FScale));
+  // Placed once: the user moves it by its title bar, and ImGui keeps where it was put.
+  ImGui::SetNextWindowPos(ImVec2(10 * FScale, 10 * FScale), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(340 * FScale, 280 * FScale));
-  ImGui::Begin("Panel", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
+  ImGui::Begin("Panel", nullptr, ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
+  const ImVec2 corner = ImGui::GetWindowPos();
+  FRects.push_back({"title", static_cast<int>(corner.x), static_cast<int>(corner.y),
+                    static_cast<int>(corner.x + ImGui::GetWindowWidth()), static_cast<int>(corner.y + ImGui::GetFrameHeight())});
   if (ImGui::Button("Count")) ++FClicks;
   Remember("button");
   ImGui::SameLine();
@@ -23,6 +27,8 @@ void Panel::Draw() {
   FScroll = ImGui::GetScrollY();
   ImGui::EndChild();
   Remember("list");
+  // Held down on the panel itself, outside its widgets: its title bar, as a move starts.
+  if (FActive == "none" && ImGui::IsMouseDown(ImGuiMouseButton_Left) && ImGui::IsWindowHovered()) FActive = "window";
   ImGui::End();
 }
 

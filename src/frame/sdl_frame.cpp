@@ -368,17 +368,21 @@ void TSdlFrame::WindowMoved() {
 // its new full-screen flag without waiting.
 void TSdlFrame::WindowReparented() {
   FPlaceUnknown = true;
+  if (FFullScreen && FFullScreen->LetGo()) {
+    FFullScreen.reset();
+    FFullScreenWanted = false;
+  }
   TellSdlOfFullScreen(*this, FFullScreenWanted);
   update();
 }
 
-void TSdlFrame::SetFullScreen(bool Value) {
+bool TSdlFrame::FullScreen() const { return FFullScreen && !FFullScreen->LetGo(); }
+
+void TSdlFrame::SetFullScreen(bool Value, QScreen* Screen) {
   if (Value == FullScreen() || Windowless()) return;
-  FFullScreenWanted = Value;
-  if (Value)
-    FFullScreen = std::make_unique<tk::TFullScreenStage>(*this);
-  else
-    FFullScreen.reset();
+  FFullScreenWanted = Value;  // before the frame's window moves: SDL's flag follows it on the way
+  FFullScreen.reset();  // a stage another parent took the frame from is gone already: nothing moves
+  if (Value) FFullScreen = std::make_unique<tk::TFullScreenStage>(*this, Screen);
 }
 
 // SDL draws on a window of its own on the screen, which a window drawn off the screen cannot

@@ -14,6 +14,7 @@
 #include "toolkit/list.h"
 #include "toolkit/timer.h"
 
+class QScreen;
 class QSocketNotifier;
 class QTimer;
 class TFrameMailbox;
@@ -106,9 +107,11 @@ class TSdlFrame : public tk::TCustomControl {
   // renderer and textures (its native window moves to a full-screen window of the frame's own and
   // back); false puts it back into its place in the form, with the same size and neighbours.
   // Hosted code's SDL_SetWindowFullscreen on the frame's window does the same (followed after the
-  // next OnTimer), and SDL's window flags report it.
-  bool FullScreen() const { return FFullScreen != nullptr; }
-  void SetFullScreen(bool Value);
+  // next OnTimer), and SDL's window flags report it. `Screen` names the screen to cover (null: the
+  // one its window is on). Given another parent while full screen, the frame leaves full screen and
+  // stays where it was put; its place in the form is given up.
+  bool FullScreen() const;
+  void SetFullScreen(bool Value, QScreen* Screen = nullptr);
 
   // A renderer has been created successfully (never set back to false).
   bool Available() const { return FRenderer; }

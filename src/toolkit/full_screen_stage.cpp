@@ -1,6 +1,7 @@
 #include "full_screen_stage.h"
 
 #include <QDockWidget>
+#include <QEvent>
 #include <QLayout>
 #include <QScreen>
 #include <QSplitter>
@@ -43,10 +44,30 @@ class TPlaceholder : public QWidget {
 
 }  // namespace
 
-TFullScreenStage::TFullScreenStage(QWidget& control) : FControl(control), FParent(control.parentWidget()) { TakeOut(); }
+TFullScreenStage::TFullScreenStage(QWidget& control, QScreen* screen) : FControl(control), FParent(control.parentWidget()) {
+  TakeOut(screen ? screen : control.screen());
+  FControl.installEventFilter(this);
+}
 
 TFullScreenStage::~TFullScreenStage() {
-  if (!FAbandoned) PutBack();
+  FControl.removeEventFilter(this);
+  if (!FAbandoned && !FLetGo) PutBack();
+}
+
+// Seen before the control handles its new parent: the stage is gone when the control's own
+// handling of the move runs.
+bool TFullScreenStage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &FControl && event->type() == QEvent::ParentChange && !FLetGo && FControl.parentWidget() != FStage.data()) {
+    FLetGo = true;
+    FControl.removeEventFilter(this);
+    delete FPlaceholder.data();
+    if (FStage) {
+      static_cast<TStageWindow*>(FStage.data())->Control = nullptr;
+      FStage->hide();
+      FStage->deleteLater();
+    }
+  }
+  return false;
 }
 
 void TFullScreenStage::Abandon() {
@@ -60,9 +81,8 @@ void TFullScreenStage::Abandon() {
   }
 }
 
-void TFullScreenStage::TakeOut() {
+void TFullScreenStage::TakeOut(QScreen* screen) {
   QWidget& control = FControl;
-  QScreen* const screen = control.screen();
   const bool focused = control.hasFocus();
 
   if (FParent) {

@@ -10,13 +10,15 @@
 #include <QPointer>
 #include <QWidget>
 
+class QScreen;
+
 namespace tk {
 
-class TFullScreenStage {
+class TFullScreenStage : private QObject {
  public:
-  // Takes the control out of its place and shows it over the screen its window is on, with the
-  // keyboard focus when it had it.
-  explicit TFullScreenStage(QWidget& control);
+  // Takes the control out of its place and shows it over `screen` (the screen its window is on
+  // when none is named), with the keyboard focus when it had it.
+  explicit TFullScreenStage(QWidget& control, QScreen* screen = nullptr);
   // Puts the control back into its place, focused again when it had the focus on the stage.
   ~TFullScreenStage();
   TFullScreenStage(const TFullScreenStage&) = delete;
@@ -24,11 +26,15 @@ class TFullScreenStage {
 
   // The control is being destroyed: nothing is put back, the placeholder and the stage go.
   void Abandon();
+  // The program gave the control another parent while it was on the stage: it stays there, its
+  // old place is given up and the stage goes.
+  bool LetGo() const { return FLetGo; }
 
  private:
   enum class TPlace { Geometry, Layout, Splitter, Dock };
-  void TakeOut();
+  void TakeOut(QScreen* screen);
   void PutBack();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   QWidget& FControl;
   QPointer<QWidget> FParent;
@@ -37,6 +43,7 @@ class TFullScreenStage {
   TPlace FPlace = TPlace::Geometry;
   QList<int> FSplitterSizes;
   bool FAbandoned = false;
+  bool FLetGo = false;
 };
 
 }  // namespace tk
