@@ -13,6 +13,7 @@
 
 #include "options.h"
 #include "report.h"
+#include "sections/container_steps.h"
 #include "sections/containers.h"
 #include "sections/drawing_cost.h"
 #include "sections/frame_rates.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
         {Part::Containers, [] { return NativeAncestorsCost(); }},
         {Part::LargePicture, [&] { return LargePicture(surfaces.Software(), options.folder); }},
         {Part::Clipboard, [] { return LargeCopy(); }},
+        {Part::Steps, [] { return ContainerSteps(); }},
     };
     std::vector<Section> measured;
     for (const auto& [part, run] : sections)

@@ -1,0 +1,92 @@
+#include "x11_traffic.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// The counters live as long as the program: XCB's functions defined here have no other place to
+// keep them. Only the first thread that reads a meter (the UI thread) is counted.
+struct RoundTrips {
+  std::atomic<xcb_connection_t*> toolkit{nullptr};
+  std::atomic<std::uint64_t> onToolkit{0}, elsewhere{0};
+  std::thread::id counted;
+};
+RoundTrips& roundTrips() {
+  static RoundTrips counts;
+  return counts;
+}
+
+// XCB's own functions call each other: a wait inside a wait is the same one.
+thread_local int waiting = 0;
+
+void count(xcb_connection_t* connection) {
+  RoundTrips& counts = roundTrips();
+  if (waiting != 1 || std::this_thread::get_id() != counts.counted) return;
+  (connection == counts.toolkit.load() ? counts.onToolkit : counts.elsewhere)++;
+}
+
+template <typename Function>
+Function next(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+struct Waiting {
+  explicit Waiting(xcb_connection_t* connection) {
+    ++waiting;
+    count(connection);
+  }
+  ~Waiting() { --waiting; }
+};
+
+}  // namespace
+
+extern "C" {
+
+void* xcb_wait_for_reply(xcb_connection_t* c, unsigned int request, xcb_generic_error_t** e) {
+  static const auto real = next<void* (*)(xcb_connection_t*, unsigned int, xcb_generic_error_t**)>("xcb_wait_for_reply");
+  const Waiting wait(c);
+  return real(c, request, e);
+}
+
+void* xcb_wait_for_reply64(xcb_connection_t* c, uint64_t request, xcb_generic_error_t** e) {
+  static const auto real = next<void* (*)(xcb_connection_t*, uint64_t, xcb_generic_error_t**)>("xcb_wait_for_reply64");
+  const Waiting wait(c);
+  return real(c, request, e);
+}
+
+xcb_generic_error_t* xcb_request_check(xcb_connection_t* c, xcb_void_cookie_t cookie) {
+  static const auto real = next<xcb_generic_error_t* (*)(xcb_connection_t*, xcb_void_cookie_t)>("xcb_request_check");
+  const Waiting wait(c);
+  return real(c, cookie);
+}
+
+}  // extern "C"
+
+TX11Traffic TX11Traffic::operator-(const TX11Traffic& e) const {
+  return {toolkitRequests - e.toolkitRequests, sdlRequests - e.sdlRequests, toolkitRoundTrips - e.toolkitRoundTrips,
+          sdlRoundTrips - e.sdlRoundTrips};
+}
+
+TX11Traffic TX11Traffic::operator/(double steps) const {
+  return {toolkitRequests / steps, sdlRequests / steps, toolkitRoundTrips / steps, sdlRoundTrips / steps};
+}
+
+TX11TrafficMeter::TX11TrafficMeter(xcb_connection_t* toolkit, Display* sdl) : FToolkit(toolkit), FSdl(sdl) {
+  roundTrips().toolkit = toolkit;
+  roundTrips().counted = std::this_thread::get_id();
+}
+
+TX11Traffic TX11TrafficMeter::Now() const {
+  TX11Traffic now;
+  // The sequence number of a request of no effect is the count of requests before it, plus one;
+  // each reading's own request is left out.
+  if (FToolkit) now.toolkitRequests = static_cast<double>(xcb_no_operation(FToolkit).sequence) - static_cast<double>(++FReadings);
+  if (FSdl) now.sdlRequests = static_cast<double>(XNextRequest(FSdl)) - 1;
+  const RoundTrips& counts = roundTrips();
+  now.toolkitRoundTrips = static_cast<double>(counts.onToolkit.load());
+  now.sdlRoundTrips = static_cast<double>(counts.elsewhere.load());
+  return now;
+}
