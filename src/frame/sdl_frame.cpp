@@ -4,6 +4,7 @@
 #include <QMetaEnum>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 #include <cmath>
@@ -110,10 +111,15 @@ bool TSdlFrame::CreateSdlWindow() {
 // and mouse events (on a screen of device pixel ratio r a unit is r pixels, so pictures use every
 // pixel). A control of no width or height has no native window on screen: nothing changes until
 // it has a size again.
+//
+// The size in pixels is the one the toolkit's side gives the native window (NativePixels), known
+// without asking the X server. SDL's next present must land on the window at that size, so the
+// toolkit's connection is synced before SDL hears of a new size (once per new framebuffer).
 bool TSdlFrame::FollowSize() {
   if (FWindowID == 0 || width() <= 0 || height() <= 0) return false;
-  tk::SyncWindowSystem();
-  const sdl::TSdlSize pixels = sdl::SDL_SyncWindowSize(FWindowID);
+  const QSize native = NativePixels();
+  if (native.width() != FPixels.w || native.height() != FPixels.h) tk::SyncWindowSystem();
+  const sdl::TSdlSize pixels = sdl::SDL_SetWindowPixelSize(FWindowID, {native.width(), native.height()});
   if (pixels.w > 0 && pixels.h > 0)
     sdl::SDL_SetRenderUnits(FWindowID, static_cast<double>(pixels.w) / width(), static_cast<double>(pixels.h) / height());
   const bool changed = pixels.w != FPixels.w || pixels.h != FPixels.h;
@@ -128,16 +134,23 @@ bool TSdlFrame::FollowSize() {
 //
 // Sizes come in bursts while a user drags a splitter or a window's edge, and SDL allocates a new
 // software framebuffer (shared memory the X server attaches) for every size it is told, which
-// costs far more than the toolkit's own repaint. Within a burst SDL is told at most once per
-// display frame: at once when the last time is that long ago, before any drawing call that needs
-// the new size, and at the latest when the display frame is over. OnResize comes every time.
+// costs far more than the toolkit's own repaint. SDL is told at once only a size that comes alone
+// (no other within a display frame before it, and none told within the last one). Within a
+// burst it is told at most once per display frame: before any drawing call that needs the new
+// size (a frame drawing at the display's rate takes it at its own pace), and at the latest a
+// display frame after the last time, counted from when that handover was over: a handover that
+// takes longer than the spacing of the sizes must not make every size a handover. OnResize comes
+// every time.
 void TSdlFrame::Resize() {
   if (FWindowID != 0) {
-    const auto since = std::chrono::steady_clock::now() - FSizeHandedOver;
-    if (since >= SizeHandoverInterval)
-      HandOverSize();
-    else if (!FSizeTimer->isActive())
-      FSizeTimer->start(std::chrono::ceil<std::chrono::milliseconds>(SizeHandoverInterval - since));
+    const auto now = std::chrono::steady_clock::now();
+    const bool burst = now - std::exchange(FLastResize, now) < SizeHandoverInterval;
+    if (!FSizeTimer->isActive()) {
+      if (!burst && now - FSizeHandedOver >= SizeHandoverInterval)
+        HandOverSize();
+      else
+        FSizeTimer->start(SizeHandoverInterval);
+    }
   }
   TCustomControl::Resize();
 }
@@ -149,8 +162,8 @@ void TSdlFrame::HandOverPendingSize() {
 
 void TSdlFrame::HandOverSize() {
   FSizeTimer->stop();
-  FSizeHandedOver = std::chrono::steady_clock::now();
   if (FollowSize()) update();
+  FSizeHandedOver = std::chrono::steady_clock::now();
 }
 
 bool TSdlFrame::InitRenderer(bool painting) {
@@ -217,9 +230,9 @@ void TSdlFrame::Paint() {
   // (after the new size, when SDL is yet to be told one: a paint follows that).
   sdl::RenderPresentWhole();
   if (!FSizeTimer->isActive()) DeliverWindowChange(sdl::TWindowChange::Exposed);
-  // The toolkit sizes a shown widget's native window after the widget heard of its size, and a
-  // window manager may place the form without a word to it: at the first paint after showing,
-  // SDL learns from the X server where the window is and how large.
+  // A window manager may place a form without a word to the toolkit: at the first paint after
+  // the form was shown, SDL learns from the X server where the window is, and is told any size
+  // still pending.
   if (std::exchange(FPlaceUnknown, false)) {
     WindowMoved();
     HandOverSize();
@@ -230,7 +243,10 @@ void TSdlFrame::Paint() {
 // so that hosted code may pause while the frame is hidden. What is drawn meanwhile is kept.
 void TSdlFrame::showEvent(QShowEvent* event) {
   TCustomControl::showEvent(event);
-  FPlaceUnknown = true;
+  // Shown with its form (not yet on the screen), or on a page of a shown form, whose place the
+  // placement follows.
+  const QWindow* const form = window()->windowHandle();
+  FPlaceUnknown = !form || !form->isExposed();
   DeliverWindowChange(sdl::TWindowChange::Shown);
 }
 
@@ -292,6 +308,9 @@ void TSdlFrame::NativeInput(const tk::TNativeInput& input) {
   const double ratio = devicePixelRatioF();
   // Pointer positions are exact: a whole number of pixels in units.
   const auto pixels = [ratio](double units) { return static_cast<std::int32_t>(std::lround(units * ratio)); };
+  // SDL takes a pointer outside the size it knows for one that left the window: a size still to
+  // be told goes first.
+  HandOverPendingSize();
   sdl::TInput delivered;
   delivered.kind = SdlInputKind(input.kind);
   delivered.x = pixels(input.at.x());
@@ -341,6 +360,11 @@ void TSdlFrame::FollowPointerOwner() {
 void TSdlFrame::WindowMoved() {
   if (FWindowID == 0 || Designing()) return;
   sdl::SDL_DeliverWindowPosition(FWindowID);
+}
+
+void TSdlFrame::WindowShifted(const QPoint& pixels) {
+  if (FWindowID == 0 || Designing()) return;
+  sdl::SDL_ShiftWindowPosition(FWindowID, pixels.x(), pixels.y());
 }
 
 // SDL draws on a window of its own on the screen, which a window drawn off the screen cannot

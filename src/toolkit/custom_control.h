@@ -123,6 +123,14 @@ class TCustomControl : public QWidget {
   virtual void NativeInput(const TNativeInput&) {}
   // Called after the native window moved on the screen, with its form or inside it.
   virtual void WindowMoved() {}
+  // Called instead when it moved inside its form by `pixels`, the form staying where it was: its
+  // new place on the screen is the old one shifted.
+  virtual void WindowShifted(const QPoint& pixels) {
+    (void)pixels;
+    WindowMoved();
+  }
+  // The size in pixels the native window is given for the control's size.
+  QSize NativePixels() const;
   // Called when the control lands on a window drawn off the screen (see OffScreen).
   virtual void WindowUnavailable() {}
   // Designing or off the screen: no native window of its own.
