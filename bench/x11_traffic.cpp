@@ -10,8 +10,8 @@ namespace {
 // The counters live as long as the program: XCB's functions defined here have no other place to
 // keep them. Only the first thread that reads a meter (the UI thread) is counted.
 struct RoundTrips {
-  std::atomic<xcb_connection_t*> toolkit{nullptr};
-  std::atomic<std::uint64_t> onToolkit{0}, elsewhere{0};
+  std::atomic<xcb_connection_t*> toolkit{nullptr}, sdl{nullptr};
+  std::atomic<std::uint64_t> onToolkit{0}, onSdl{0};
   std::thread::id counted;
 };
 RoundTrips& roundTrips() {
@@ -25,7 +25,8 @@ thread_local int waiting = 0;
 void count(xcb_connection_t* connection) {
   RoundTrips& counts = roundTrips();
   if (waiting != 1 || std::this_thread::get_id() != counts.counted) return;
-  (connection == counts.toolkit.load() ? counts.onToolkit : counts.elsewhere)++;
+  if (connection == counts.toolkit.load()) ++counts.onToolkit;
+  if (connection == counts.sdl.load()) ++counts.onSdl;
 }
 
 template <typename Function>
@@ -76,6 +77,10 @@ TX11Traffic TX11Traffic::operator/(double steps) const {
 
 TX11TrafficMeter::TX11TrafficMeter(xcb_connection_t* toolkit, Display* sdl) : FToolkit(toolkit), FSdl(sdl) {
   roundTrips().toolkit = toolkit;
+  // Xlib's XCB connection, from the library the toolkit's platform plugin loaded.
+  using XcbOf = xcb_connection_t* (*)(Display*);
+  const auto xcbOf = reinterpret_cast<XcbOf>(dlsym(RTLD_DEFAULT, "XGetXCBConnection"));
+  roundTrips().sdl = sdl && xcbOf ? xcbOf(sdl) : nullptr;
   roundTrips().counted = std::this_thread::get_id();
 }
 
@@ -87,6 +92,6 @@ TX11Traffic TX11TrafficMeter::Now() const {
   if (FSdl) now.sdlRequests = static_cast<double>(XNextRequest(FSdl)) - 1;
   const RoundTrips& counts = roundTrips();
   now.toolkitRoundTrips = static_cast<double>(counts.onToolkit.load());
-  now.sdlRoundTrips = static_cast<double>(counts.elsewhere.load());
+  now.sdlRoundTrips = static_cast<double>(counts.onSdl.load());
   return now;
 }

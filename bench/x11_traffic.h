@@ -11,12 +11,13 @@
 
 struct TX11Traffic {
   double toolkitRequests = 0, sdlRequests = 0;
-  double toolkitRoundTrips = 0, sdlRoundTrips = 0;  // SDL's: any connection but the toolkit's
+  double toolkitRoundTrips = 0, sdlRoundTrips = 0;
   TX11Traffic operator-(const TX11Traffic& earlier) const;
   TX11Traffic operator/(double steps) const;
 };
 
-// Reads the counts so far of the toolkit's connection and of SDL's (none: no SDL window yet).
+// Reads the counts so far of the toolkit's connection and of SDL's (none: no SDL window yet); other
+// connections (the benchmark's own) are left out.
 // Reading the toolkit's sequence sends it one request of no effect, which is not counted.
 class TX11TrafficMeter {
  public:

@@ -209,6 +209,41 @@ std::unique_ptr<Scene> MdiSubWindow(Side side) {
   return scene;
 }
 
+// A drag of the splitter's handle as a user makes it, a move every 8 ms, beside a frame drawing 60
+// times a second: how many sizes SDL was told (each a framebuffer SDL makes anew), and how long the
+// drag took (a move that takes longer than 8 ms delays the next).
+struct DragSizes {
+  int sizes = 0;
+  double milliseconds = 0;
+};
+
+DragSizes SizesToldInDrag() {
+  const auto scene = SplitterHandle(Side::Frames);
+  scene->WaitForFrames();
+  struct Count {
+    Uint32 window;
+    int sizes = 0;
+  } count{scene->frames.front()->SdlWindow()};
+  const SDL_EventFilter watch = [](void* data, SDL_Event* event) {
+    auto* const counted = static_cast<Count*>(data);
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+        event->window.windowID == counted->window)
+      ++counted->sizes;
+    return 1;
+  };
+  ::SDL_AddEventWatch(watch, &count);
+  const auto start = Clock::now();
+  for (int move = 0; move < 300; ++move) {
+    const auto next = Clock::now() + std::chrono::milliseconds(8);
+    scene->step(move);
+    msgloop::WaitUntil([&] { return Clock::now() >= next; }, std::chrono::milliseconds(8));
+  }
+  const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  msgloop::RunFor(std::chrono::milliseconds(100));
+  ::SDL_DelEventWatch(watch, &count);
+  return {count.sizes, milliseconds};
+}
+
 struct Scenario {
   std::string name;
   std::function<std::unique_ptr<Scene>(Side)> make;
@@ -229,10 +264,24 @@ std::vector<double> TimeSteps(Scene& scene) {
   return times;
 }
 
-// What a step asks of the X server, the views' drawing paused (the measurement's own sync left out).
-TX11Traffic CountSteps(Scene& scene, const TX11TrafficMeter& meter) {
+// Paints of frames, each a present of the whole frame: SDL hears of every one (EXPOSED).
+int ExposeWatch(void* data, SDL_Event* event) {
+  if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_EXPOSED) ++*static_cast<int*>(data);
+  return 1;
+}
+
+struct Counts {
+  TX11Traffic traffic;
+  double paints = 0;
+};
+
+// What a step asks of the X server, and the frames' paints, the views' drawing paused (the
+// measurement's own sync left out).
+Counts CountSteps(Scene& scene, const TX11TrafficMeter& meter) {
   scene.SetDrawing(false);
   msgloop::RunFor(std::chrono::milliseconds(100));
+  int paints = 0;
+  ::SDL_AddEventWatch(ExposeWatch, &paints);
   TX11Traffic total;
   for (int step = 0; step < CountedSteps; ++step) {
     scene.prepare(step);
@@ -244,8 +293,9 @@ TX11Traffic CountSteps(Scene& scene, const TX11TrafficMeter& meter) {
     total = {total.toolkitRequests + spent.toolkitRequests - 1, total.sdlRequests + spent.sdlRequests,
              total.toolkitRoundTrips + spent.toolkitRoundTrips - 1, total.sdlRoundTrips + spent.sdlRoundTrips};
   }
+  ::SDL_DelEventWatch(ExposeWatch, &paints);
   scene.SetDrawing(true);
-  return total / CountedSteps;
+  return {total / CountedSteps, static_cast<double>(paints) / CountedSteps};
 }
 
 Display* SdlDisplayOf(const Scene& scene) {
@@ -261,7 +311,7 @@ Display* SdlDisplayOf(const Scene& scene) {
 struct Figures {
   double quiet[2] = {};  // by side: median ms per step
   double busy[2] = {};
-  TX11Traffic traffic[2];
+  Counts counts[2];
 };
 
 Figures Measure(const Scenario& scenario) {
@@ -281,7 +331,7 @@ Figures Measure(const Scenario& scenario) {
         all.insert(all.end(), measured.begin(), measured.end());
         if (!sdl) sdl = SdlDisplayOf(*scene);
         if (!busy && round == 0)
-          figures.traffic[static_cast<int>(side)] = CountSteps(*scene, TX11TrafficMeter(tk::ToolkitConnection(), sdl));
+          figures.counts[static_cast<int>(side)] = CountSteps(*scene, TX11TrafficMeter(tk::ToolkitConnection(), sdl));
       }
     for (const int side : {0, 1}) (busy ? figures.busy : figures.quiet)[side] = Median(times[side]);
   }
@@ -311,24 +361,31 @@ Section ContainerSteps() {
       " steps each; a step is the change made, its events handled and the toolkit's connection synced with the X "
       "server; medians in ms. The second set of columns again with another process keeping one core busy, "
       "started by the benchmark. Requests and round trips per step, the drawing paused: the toolkit's "
-      "connection + SDL's with frames / the toolkit's with widgets (the step's sync left out).";
+      "connection + SDL's with frames / the toolkit's with widgets (the step's sync left out); and the frames' paints per "
+      "step, each a present of a whole frame.";
   section.columns = {{"step", Align::Left}, {"frames"},           {"widgets"},        {"ratio"},
                      {"frames, busy"},      {"widgets, busy"},    {"ratio, busy"},    {"X requests"},
-                     {"round trips"}};
+                     {"round trips"},       {"frame paints"}};
   for (const Scenario& scenario : scenarios) {
     const Figures f = Measure(scenario);
     const double quiet = f.quiet[0] / f.quiet[1], busy = f.busy[0] / f.busy[1];
-    const TX11Traffic& frames = f.traffic[0];
-    const TX11Traffic& widgets = f.traffic[1];
+    const TX11Traffic& frames = f.counts[0].traffic;
+    const TX11Traffic& widgets = f.counts[1].traffic;
     section.rows.push_back(
         {{scenario.name, Fixed(f.quiet[0], 3), Fixed(f.quiet[1], 3), Fixed(quiet, 2), Fixed(f.busy[0], 3),
           Fixed(f.busy[1], 3), Fixed(busy, 2),
           Traffic(frames.toolkitRequests, frames.sdlRequests, widgets.toolkitRequests + widgets.sdlRequests),
-          Traffic(frames.toolkitRoundTrips, frames.sdlRoundTrips, widgets.toolkitRoundTrips + widgets.sdlRoundTrips)},
+          Traffic(frames.toolkitRoundTrips, frames.sdlRoundTrips, widgets.toolkitRoundTrips + widgets.sdlRoundTrips),
+          Fixed(f.counts[0].paints, 1)},
          "<= " + Fixed(QuietTarget, 1) + " quiet, <= " + Fixed(BusyTarget, 1) + " busy",
          quiet <= QuietTarget && busy <= BusyTarget});
     section.bars.push_back({scenario.name, quiet, QuietTarget});
     section.bars.push_back({scenario.name + ", one core busy", busy, BusyTarget});
   }
+  const DragSizes drag = SizesToldInDrag();
+  section.note += " In a drag of the splitter's handle beside a frame drawing 60 times a second, 300 moves 8 ms "
+                  "apart (" + Fixed(drag.milliseconds, 0) + " ms in all), SDL was told " + std::to_string(drag.sizes) +
+                  " sizes, each a framebuffer it makes anew: at most one per display frame (" +
+                  Fixed(drag.milliseconds / (1000.0 / 60), 0) + " in the drag).";
   return section;
 }
