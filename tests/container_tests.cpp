@@ -410,6 +410,10 @@ TEST_F(MovedFrameTest, ShowsItsPixelsAtItsNewPlaceWithoutAPaint) {
   frame->Flip();
   ASSERT_TRUE(WaitUntil([&] { return Shown(frame, Middle(InForm(frame))) == FrameColour; }));
 
+  // Paints asked for so far (showing the form) are over, their presents included.
+  tk::SyncWindowSystem();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
   int paints = 0;  // the frame delivers SDL an expose at each paint
   SDL_AddEventWatch(CountExposes, &paints);
   sub->move(250, 150);

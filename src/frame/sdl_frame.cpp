@@ -225,11 +225,7 @@ void TSdlFrame::Paint() {
     return;
   }
   if (sdl::SDL_SelectRenderer(FWindowID) == -1) InitRenderer(true);
-  // A paint comes when the window was uncovered, shown or resized: whatever of it the screen
-  // lost is shown again, and SDL code hosted on the frame hears of it as for its own windows
-  // (after the new size, when SDL is yet to be told one: a paint follows that).
-  sdl::RenderPresentWhole();
-  if (!FSizeTimer->isActive()) DeliverWindowChange(sdl::TWindowChange::Exposed);
+  PresentAfterTurn();
   // A window manager may place a form without a word to the toolkit: at the first paint after
   // the form was shown, SDL learns from the X server where the window is, and is told any size
   // still pending.
@@ -237,6 +233,27 @@ void TSdlFrame::Paint() {
     WindowMoved();
     HandOverSize();
   }
+}
+
+// A paint comes when the window was uncovered, shown or resized: whatever of it the screen lost is
+// shown again, and SDL code hosted on the frame hears of it as for its own windows (after the new
+// size, when SDL is yet to be told one: a paint follows that). Paints come in bunches within one
+// turn of the message loop (the X server's expose of a window uncovered by a scroll, and the
+// form's own repaint of the area the frame is in): the frame is presented once, after the turn's
+// events, as SDL's present of a window framebuffer waits for the X server each time.
+void TSdlFrame::PresentAfterTurn() {
+  if (std::exchange(FPresentPosted, true)) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FPresentPosted = false;
+        tk::Guarded([this] {
+          if (sdl::SDL_SelectRenderer(FWindowID) != 0) return;
+          sdl::RenderPresentWhole();
+          if (!FSizeTimer->isActive()) DeliverWindowChange(sdl::TWindowChange::Exposed);
+        });
+      },
+      Qt::QueuedConnection);
 }
 
 // SDL's window flags and events follow the frame being shown and hidden, as for its own windows,
