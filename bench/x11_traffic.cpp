@@ -19,12 +19,18 @@ RoundTrips& roundTrips() {
   return counts;
 }
 
-// XCB's own functions call each other: a wait inside a wait is the same one.
+// XCB's own functions call each other: a wait inside a wait is the same one. So is a second wait
+// for the same request (Xlib asks XCB twice for the reply of an XSync's request).
 thread_local int waiting = 0;
+thread_local xcb_connection_t* lastConnection = nullptr;
+thread_local std::uint64_t lastRequest = 0;
 
-void count(xcb_connection_t* connection) {
+void count(xcb_connection_t* connection, std::uint64_t request) {
   RoundTrips& counts = roundTrips();
   if (waiting != 1 || std::this_thread::get_id() != counts.counted) return;
+  if (connection == lastConnection && request == lastRequest) return;
+  lastConnection = connection;
+  lastRequest = request;
   if (connection == counts.toolkit.load()) ++counts.onToolkit;
   if (connection == counts.sdl.load()) ++counts.onSdl;
 }
@@ -35,9 +41,9 @@ Function next(const char* name) {
 }
 
 struct Waiting {
-  explicit Waiting(xcb_connection_t* connection) {
+  Waiting(xcb_connection_t* connection, std::uint64_t request) {
     ++waiting;
-    count(connection);
+    count(connection, request);
   }
   ~Waiting() { --waiting; }
 };
@@ -48,19 +54,19 @@ extern "C" {
 
 void* xcb_wait_for_reply(xcb_connection_t* c, unsigned int request, xcb_generic_error_t** e) {
   static const auto real = next<void* (*)(xcb_connection_t*, unsigned int, xcb_generic_error_t**)>("xcb_wait_for_reply");
-  const Waiting wait(c);
+  const Waiting wait(c, request);
   return real(c, request, e);
 }
 
 void* xcb_wait_for_reply64(xcb_connection_t* c, uint64_t request, xcb_generic_error_t** e) {
   static const auto real = next<void* (*)(xcb_connection_t*, uint64_t, xcb_generic_error_t**)>("xcb_wait_for_reply64");
-  const Waiting wait(c);
+  const Waiting wait(c, request);
   return real(c, request, e);
 }
 
 xcb_generic_error_t* xcb_request_check(xcb_connection_t* c, xcb_void_cookie_t cookie) {
   static const auto real = next<xcb_generic_error_t* (*)(xcb_connection_t*, xcb_void_cookie_t)>("xcb_request_check");
-  const Waiting wait(c);
+  const Waiting wait(c, cookie.sequence);
   return real(c, cookie);
 }
 
