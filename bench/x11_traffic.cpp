@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <array>
 #include <atomic>
 #include <thread>
 
@@ -19,18 +20,23 @@ RoundTrips& roundTrips() {
   return counts;
 }
 
-// XCB's own functions call each other: a wait inside a wait is the same one. So is a second wait
-// for the same request (Xlib asks XCB twice for the reply of an XSync's request).
+// XCB's own functions call each other: a wait inside a wait is the same one. So is another wait
+// for a request already waited for (Xlib asks XCB twice for the reply of an XSync's request, and
+// the toolkit may ask again for a reply it has): one round trip per request.
 thread_local int waiting = 0;
-thread_local xcb_connection_t* lastConnection = nullptr;
-thread_local std::uint64_t lastRequest = 0;
+struct Waited {
+  xcb_connection_t* connection = nullptr;
+  std::uint64_t request = 0;
+};
+thread_local std::array<Waited, 256> recent{};
+thread_local std::size_t nextSlot = 0;
 
 void count(xcb_connection_t* connection, std::uint64_t request) {
   RoundTrips& counts = roundTrips();
   if (waiting != 1 || std::this_thread::get_id() != counts.counted) return;
-  if (connection == lastConnection && request == lastRequest) return;
-  lastConnection = connection;
-  lastRequest = request;
+  for (const Waited& waited : recent)
+    if (waited.connection == connection && waited.request == request) return;
+  recent[nextSlot++ % recent.size()] = {connection, request};
   if (connection == counts.toolkit.load()) ++counts.onToolkit;
   if (connection == counts.sdl.load()) ++counts.onSdl;
 }
