@@ -10,6 +10,7 @@ BenchOptions BenchOptions::Parse(int argc, char** argv) {
     if (arg == "--scale-only") options.scaleOnly = true;
     if (arg == "--drawing-only") options.drawingOnly = true;
     if (arg == "--containers-only") options.containersOnly = true;
+    if (arg == "--steps-only") options.stepsOnly = true;
     if (arg == "--large-picture-only") options.largePictureOnly = true;
     if (arg == "--clipboard-only") options.clipboardOnly = true;
     if (arg == "--posted-only") options.postedOnly = true;
@@ -20,7 +21,8 @@ BenchOptions BenchOptions::Parse(int argc, char** argv) {
 bool BenchOptions::Runs(Part part) const {
   if (scaleOnly) return part == Part::Scale;
   if (drawingOnly) return part == Part::Drawing;
-  if (containersOnly) return part == Part::Containers;
+  if (containersOnly) return part == Part::Containers || part == Part::Steps;
+  if (stepsOnly) return part == Part::Steps;
   if (largePictureOnly) return part == Part::LargePicture;
   if (clipboardOnly) return part == Part::Clipboard;
   if (postedOnly) return part == Part::Posted;

@@ -13,6 +13,7 @@
 
 #include "options.h"
 #include "report.h"
+#include "sections/container_steps.h"
 #include "sections/containers.h"
 #include "sections/drawing_cost.h"
 #include "sections/frame_rates.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
         {Part::Clipboard, [] { return LargeCopy(); }},
         {Part::Posted, [] { return PostedFrames(); }},
         {Part::Containers, [] { return RehostingCost(); }},
+        {Part::Steps, [] { return ContainerSteps(); }},
     };
     std::vector<Section> measured;
     for (const auto& [part, run] : sections)

@@ -31,6 +31,7 @@
 #include "frame/sdl_frame.h"
 #include "support/gui_test.h"
 #include "toolkit/debug_output.h"
+#include "toolkit/window_system.h"
 #include "x11_probe.h"
 
 namespace {
@@ -394,6 +395,48 @@ TEST_P(ContainerTest, FrameWindowFollowsItsWidgetAndIsCutByItsContainer) {
   ASSERT_TRUE(WaitUntil([&] { return !clicks.downs.empty(); })) << "no click reached SDL";
   EXPECT_EQ(clicks.downs.front().windowID, frame->SdlWindow());
   EXPECT_EQ(QPoint(clicks.downs.front().x, clicks.downs.front().y), pixel);
+}
+
+// The X server moves a window with its pixels: a frame moved inside its form shows what it drew at
+// its new place without painting (presenting) again, and SDL's position for it follows.
+using MovedFrameTest = ContainerTest;
+
+int CountExposes(void* counted, SDL_Event* event) {
+  if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_EXPOSED) ++*static_cast<int*>(counted);
+  return 1;
+}
+
+TEST_F(MovedFrameTest, ShowsItsPixelsAtItsNewPlaceWithoutAPaint) {
+  auto* const area = new QMdiArea;
+  auto* const frame = new TSdlFrame;
+  frame->SetRendererType(TSdlFrame::rtSoftware);
+  QMdiSubWindow* const sub = area->addSubWindow(frame);
+  sub->setGeometry(10, 10, 220, 180);
+  form->setCentralWidget(area);
+  form->show();
+  ASSERT_TRUE(WaitUntil([&] { return frame->Available(); }));
+  frame->FillColor({0x20, 0xc8, 0x64, 0}, 255);
+  frame->Flip();
+  ASSERT_TRUE(WaitUntil([&] { return Shown(frame, Middle(InForm(frame))) == FrameColour; }));
+
+  // Paints asked for so far (showing the form) are over, their presents included.
+  tk::SyncWindowSystem();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  int paints = 0;  // the frame delivers SDL an expose at each paint
+  SDL_AddEventWatch(CountExposes, &paints);
+  sub->move(250, 150);
+  EXPECT_TRUE(WaitUntil([&] { return Shown(frame, Middle(InForm(frame))) == FrameColour; }));
+  // Whatever the X server sent about the move has been handled.
+  tk::SyncWindowSystem();
+  QCoreApplication::processEvents();
+  SDL_DelEventWatch(CountExposes, &paints);
+  EXPECT_EQ(paints, 0);
+  ExpectPlaced(frame);
+  const xprobe::Geometry placed = display.GeometryOf(frame->winId());
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(SDL_GetWindowFromID(frame->SdlWindow()), &x, &y);
+  EXPECT_EQ(QPoint(x, y), QPoint(placed.x, placed.y));
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, TSdlFrame::TRendererType>>& info) {

@@ -1,17 +1,8 @@
 #include "sections/containers.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
-#include <QPushButton>
-#include <QSpinBox>
 #include <QSplitter>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <X11/Xlib.h>
 
@@ -21,6 +12,7 @@
 #include <vector>
 
 #include "comparison.h"
+#include "form_parts.h"
 #include "frame/sdl_frame.h"
 #include "measure.h"
 #include "message_loop.h"
@@ -35,26 +27,6 @@ double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// An ordinary raster widget that repaints itself 60 times a second, as the frame draws.
-class RasterView : public QWidget {
- public:
-  RasterView() {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    QObject::connect(&FTimer, &QTimer::timeout, this, [this] { update(); });
-    FTimer.start(16);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(20, 40 + (++FFrames % 2), 80));
-  }
-
- private:
-  QTimer FTimer;
-  int FFrames = 0;
-};
-
 enum class ViewKind { Frame, FrameWithNativeAncestors, Raster };
 
 // A tool's main window: a panel of 50 ordinary widgets beside a view, with a splitter between.
@@ -66,21 +38,7 @@ struct Form {
     layout->setContentsMargins(0, 0, 0, 0);
     splitter = new QSplitter;
     layout->addWidget(splitter);
-    auto* const panel = new QWidget;
-    auto* const rows = new QFormLayout(panel);
-    for (int i = 0; i < 10; ++i) {  // 5 widgets a row
-      auto* const line = new QWidget;
-      auto* const lineLayout = new QHBoxLayout(line);
-      lineLayout->setContentsMargins(0, 0, 0, 0);
-      lineLayout->addWidget(new QLineEdit(QStringLiteral("value %1").arg(i)));
-      lineLayout->addWidget(new QCheckBox(QStringLiteral("on")));
-      lineLayout->addWidget(new QSpinBox);
-      auto* const choice = new QComboBox;
-      choice->addItems({QStringLiteral("one"), QStringLiteral("two")});
-      lineLayout->addWidget(choice);
-      rows->addRow(QStringLiteral("property %1").arg(i), line);
-      rows->addRow(new QPushButton(QStringLiteral("apply %1").arg(i)));
-    }
+    auto* const panel = OrdinaryPanel();
     auto* const pane = new QWidget;
     auto* const paneLayout = new QVBoxLayout(pane);
     if (kind == ViewKind::Raster) {

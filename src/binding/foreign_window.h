@@ -47,6 +47,9 @@ void ShowKeepingVisibility(SDL_Window* window);
 // notification it never asks for on foreign windows, so its renderer follows the new size.
 // Returns whether the size changed.
 bool SyncSize(SDL_Window* window);
+// The same with the size the window was given, known to the caller: nothing is asked of the
+// window system.
+bool HandSize(SDL_Window* window, int width, int height);
 
 // SDL changed its idea of the window's size by itself (full screen set or cleared), without the
 // configure notification it compares the next one with: it is handed one of its own idea, which
@@ -77,6 +80,8 @@ void DeliverChange(SDL_Window* window, TWindowChange change);
 // A wrapped window moved with its parent gets no configure notification of its own: SDL is told
 // its place on the screen, as the X server has it, the way a window manager tells a client.
 void DeliverPosition(SDL_Window* window);
+// The same when the window moved by (dx, dy) pixels from the place SDL knows: nothing is asked.
+void ShiftPosition(SDL_Window* window, int dx, int dy);
 
 // Called after the program's SDL code ran. SDL reads relative motion and the global pointer
 // position from XInput 2 raw events, which arrive for the whole screen; they are asked for only

@@ -15,6 +15,9 @@ namespace sdl {
 // another, tells SDL, so that the window's renderer covers exactly the new area from its next
 // call on. Returns the size in pixels; 0 x 0 for an unknown window.
 TSdlSize SDL_SyncWindowSize(TSdlWindowId window);
+// The same with the size the window was given, in pixels, known to the caller: nothing is asked of
+// the window system.
+TSdlSize SDL_SetWindowPixelSize(TSdlWindowId window, TSdlSize pixels);
 // Positions and sizes given to the window's renderer are in units of `sx` by `sy` pixels
 // (1 by 1 until set). Rectangle edges are rounded to whole pixels, so rectangles that meet in
 // units meet in pixels and one covering the whole surface in units covers every pixel of it.

@@ -51,6 +51,11 @@ void SDL_DeliverWindowPosition(TSdlWindowId window) {
   if (sdlWindow) window_system::DeliverPosition(sdlWindow);
 }
 
+void SDL_ShiftWindowPosition(TSdlWindowId window, std::int32_t dx, std::int32_t dy) {
+  SDL_Window* const sdlWindow = window == 0 ? nullptr : ::SDL_GetWindowFromID(window);
+  if (sdlWindow) window_system::ShiftPosition(sdlWindow, dx, dy);
+}
+
 void SDL_FollowInputModes(TSdlWindowId window) {
   SDL_Window* const sdlWindow = detail::WindowFromId(window);
   if (sdlWindow) window_system::FollowProgram(sdlWindow);

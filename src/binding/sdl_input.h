@@ -56,6 +56,9 @@ void SDL_DeliverWindowChange(TSdlWindowId window, TWindowChange change);
 // its form or inside it: hosted code reads it (SDL_GetWindowPosition, and the global pointer
 // position minus it). Nothing for an unknown window or one SDL does not wrap on X11.
 void SDL_DeliverWindowPosition(TSdlWindowId window);
+// The same when the window moved inside its form by (dx, dy) pixels, the form staying where it
+// was: SDL's place for it is shifted, without asking the window system.
+void SDL_ShiftWindowPosition(TSdlWindowId window, std::int32_t dx, std::int32_t dy);
 
 // Follows what the program's SDL code did when it last ran: whether it polls SDL's events and
 // whether it turned relative mouse mode on or off; full screen it asked for is taken back

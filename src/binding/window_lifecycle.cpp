@@ -44,10 +44,14 @@ void SDL_DestroyWindow(TSdlWindowId window) {
   detail::DropEventsOf(window);
 }
 
-TSdlSize SDL_SyncWindowSize(TSdlWindowId window) {
+namespace {
+
+// `handOver` tells SDL the window's size when it changed and says whether it did.
+template <typename HandOver>
+TSdlSize FollowWindowSize(TSdlWindowId window, HandOver handOver) {
   SDL_Window* const sdlWindow = detail::WindowFromId(window);
   if (!sdlWindow) return {};
-  if (window_system::SyncSize(sdlWindow)) {
+  if (handOver(sdlWindow)) {
     // OpenGL takes a window's new size for its buffers at the next swap: the renderer presents
     // what it holds once, so that its next drawing lands on buffers of the new size.
     SDL_Renderer* const renderer = ::SDL_GetRenderer(sdlWindow);
@@ -59,6 +63,14 @@ TSdlSize SDL_SyncWindowSize(TSdlWindowId window) {
   TSdlSize size;
   ::SDL_GetWindowSize(sdlWindow, &size.w, &size.h);
   return size;
+}
+
+}  // namespace
+
+TSdlSize SDL_SyncWindowSize(TSdlWindowId window) { return FollowWindowSize(window, window_system::SyncSize); }
+
+TSdlSize SDL_SetWindowPixelSize(TSdlWindowId window, TSdlSize pixels) {
+  return FollowWindowSize(window, [pixels](SDL_Window* sdlWindow) { return window_system::HandSize(sdlWindow, pixels.w, pixels.h); });
 }
 
 void SDL_SetRenderUnits(TSdlWindowId window, double sx, double sy) {

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 #include <cmath>
@@ -115,10 +116,15 @@ bool TSdlFrame::CreateSdlWindow() {
 // and mouse events (on a screen of device pixel ratio r a unit is r pixels, so pictures use every
 // pixel). A control of no width or height has no native window on screen: nothing changes until
 // it has a size again.
+//
+// The size in pixels is the one the toolkit's side gives the native window (NativePixels), known
+// without asking the X server. SDL's next present must land on the window at that size, so the
+// toolkit's connection is synced before SDL hears of a new size (once per new framebuffer).
 bool TSdlFrame::FollowSize() {
   if (FWindowID == 0 || width() <= 0 || height() <= 0) return false;
-  tk::SyncWindowSystem();
-  const sdl::TSdlSize pixels = sdl::SDL_SyncWindowSize(FWindowID);
+  const QSize native = NativePixels();
+  if (native.width() != FPixels.w || native.height() != FPixels.h) tk::SyncWindowSystem();
+  const sdl::TSdlSize pixels = sdl::SDL_SetWindowPixelSize(FWindowID, {native.width(), native.height()});
   if (pixels.w > 0 && pixels.h > 0)
     sdl::SDL_SetRenderUnits(FWindowID, static_cast<double>(pixels.w) / width(), static_cast<double>(pixels.h) / height());
   const bool changed = pixels.w != FPixels.w || pixels.h != FPixels.h;
@@ -134,16 +140,23 @@ bool TSdlFrame::FollowSize() {
 //
 // Sizes come in bursts while a user drags a splitter or a window's edge, and SDL allocates a new
 // software framebuffer (shared memory the X server attaches) for every size it is told, which
-// costs far more than the toolkit's own repaint. Within a burst SDL is told at most once per
-// display frame: at once when the last time is that long ago, before any drawing call that needs
-// the new size, and at the latest when the display frame is over. OnResize comes every time.
+// costs far more than the toolkit's own repaint. SDL is told at once only a size that comes alone
+// (no other within a display frame before it, and none told within the last one). Within a
+// burst it is told at most once per display frame: before any drawing call that needs the new
+// size (a frame drawing at the display's rate takes it at its own pace), and at the latest a
+// display frame after the last time, counted from when that handover was over: a handover that
+// takes longer than the spacing of the sizes must not make every size a handover. OnResize comes
+// every time.
 void TSdlFrame::Resize() {
   if (FWindowID != 0) {
-    const auto since = std::chrono::steady_clock::now() - FSizeHandedOver;
-    if (since >= SizeHandoverInterval)
-      HandOverSize();
-    else if (!FSizeTimer->isActive())
-      FSizeTimer->start(std::chrono::ceil<std::chrono::milliseconds>(SizeHandoverInterval - since));
+    const auto now = std::chrono::steady_clock::now();
+    const bool burst = now - std::exchange(FLastResize, now) < SizeHandoverInterval;
+    if (!FSizeTimer->isActive()) {
+      if (!burst && now - FSizeHandedOver >= SizeHandoverInterval)
+        HandOverSize();
+      else
+        FSizeTimer->start(SizeHandoverInterval);
+    }
   }
   TCustomControl::Resize();
 }
@@ -155,8 +168,8 @@ void TSdlFrame::HandOverPendingSize() {
 
 void TSdlFrame::HandOverSize() {
   FSizeTimer->stop();
-  FSizeHandedOver = std::chrono::steady_clock::now();
   if (FollowSize()) update();
+  FSizeHandedOver = std::chrono::steady_clock::now();
 }
 
 bool TSdlFrame::InitRenderer(bool painting) {
@@ -227,26 +240,49 @@ void TSdlFrame::Paint() {
   }
   if (sdl::SDL_SelectRenderer(FWindowID) == -1) InitRenderer(true);
   // A paint comes when the window was uncovered, shown or resized: whatever of it the screen
-  // lost is shown again, and SDL code hosted on the frame hears of it as for its own windows
-  // (after the new size, when SDL is yet to be told one: a paint follows that). Posted pictures
-  // cover the whole frame: the newest, or the last one again at the new size.
-  if (sdl::SDL_SelectRenderer(FWindowID) != 0 || !FPosted->Draw(TMailboxDisplay::TPresent::Whole, true))
-    sdl::RenderPresentWhole();
-  if (!FSizeTimer->isActive()) DeliverWindowChange(sdl::TWindowChange::Exposed);
+  // lost is shown again, once for all the paints of a turn (PresentAfterTurn).
+  PresentAfterTurn();
   // The toolkit sizes a shown widget's native window after the widget heard of its size, and a
   // window manager may place the form without a word to it: at the first paint after showing,
-  // SDL learns from the X server where the window is and how large.
+  // SDL learns from the X server where the window is, and is told any size still pending.
   if (std::exchange(FPlaceUnknown, false)) {
     WindowMoved();
     HandOverSize();
   }
 }
 
+// A paint comes when the window was uncovered, shown or resized: whatever of it the screen lost is
+// shown again, and SDL code hosted on the frame hears of it as for its own windows (after the new
+// size, when SDL is yet to be told one: a paint follows that). Paints come in bunches within one
+// turn of the message loop (the X server's expose of a window uncovered by a scroll, and the
+// form's own repaint of the area the frame is in): the frame is presented once, after the turn's
+// events, as SDL's present of a window framebuffer waits for the X server each time.
+void TSdlFrame::PresentAfterTurn() {
+  if (std::exchange(FPresentPosted, true)) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FPresentPosted = false;
+        tk::Guarded([this] {
+          if (sdl::SDL_SelectRenderer(FWindowID) != 0) return;
+          // Posted pictures cover the whole frame: the newest, or the last one again at the new size.
+          if (!FPosted->Draw(TMailboxDisplay::TPresent::Whole, true)) sdl::RenderPresentWhole();
+          // SDL code hosted on the frame hears of it as for its own windows (after the new size,
+          // when SDL is yet to be told one: a paint follows that).
+          if (!FSizeTimer->isActive()) DeliverWindowChange(sdl::TWindowChange::Exposed);
+        });
+      },
+      Qt::QueuedConnection);
+}
+
 // SDL's window flags and events follow the frame being shown and hidden, as for its own windows,
 // so that hosted code may pause while the frame is hidden. What is drawn meanwhile is kept.
 void TSdlFrame::showEvent(QShowEvent* event) {
   TCustomControl::showEvent(event);
-  FPlaceUnknown = true;
+  // Shown with its form (not yet on the screen), or on a page of a shown form, whose place the
+  // placement follows.
+  const QWindow* const form = window()->windowHandle();
+  FPlaceUnknown = !form || !form->isExposed();
   DeliverWindowChange(sdl::TWindowChange::Shown);
 }
 
@@ -310,6 +346,9 @@ void TSdlFrame::NativeInput(const tk::TNativeInput& input) {
   const double ratio = devicePixelRatioF();
   // Pointer positions are exact: a whole number of pixels in units.
   const auto pixels = [ratio](double units) { return static_cast<std::int32_t>(std::lround(units * ratio)); };
+  // SDL takes a pointer outside the size it knows for one that left the window: a size still to
+  // be told goes first.
+  HandOverPendingSize();
   sdl::TInput delivered;
   delivered.kind = SdlInputKind(input.kind);
   delivered.x = pixels(input.at.x());
@@ -383,6 +422,11 @@ void TSdlFrame::SetFullScreen(bool Value, QScreen* Screen) {
   FFullScreenWanted = Value;  // before the frame's window moves: SDL's flag follows it on the way
   FFullScreen.reset();  // a stage another parent took the frame from is gone already: nothing moves
   if (Value) FFullScreen = std::make_unique<tk::TFullScreenStage>(*this, Screen);
+}
+
+void TSdlFrame::WindowShifted(const QPoint& pixels) {
+  if (FWindowID == 0 || Designing()) return;
+  sdl::SDL_ShiftWindowPosition(FWindowID, pixels.x(), pixels.y());
 }
 
 // SDL draws on a window of its own on the screen, which a window drawn off the screen cannot

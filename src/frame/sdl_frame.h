@@ -133,6 +133,7 @@ class TSdlFrame : public tk::TCustomControl {
   void NativeInput(const tk::TNativeInput& input) override;
   void WindowMoved() override;
   void WindowReparented() override;
+  void WindowShifted(const QPoint& pixels) override;
   void WindowUnavailable() override;
   void showEvent(QShowEvent* event) override;
   bool focusNextPrevChild(bool next) override;
@@ -144,6 +145,7 @@ class TSdlFrame : public tk::TCustomControl {
   // A paint that creates the renderer raises OnAvailable right after it (RaiseAvailableAfterPaint).
   bool InitRenderer(bool painting = false);
   void RaiseAvailableAfterPaint();
+  void PresentAfterTurn();
   void FollowPointerOwner();
   void PrepareOpenGL();
   void TimerTick(tk::TObject* Sender);
@@ -163,9 +165,11 @@ class TSdlFrame : public tk::TCustomControl {
   // SDL is told a new size at most once per display frame (see Resize).
   static constexpr std::chrono::milliseconds SizeHandoverInterval{16};
   std::unique_ptr<QTimer> FSizeTimer;  // runs while SDL is yet to be told a new size
-  std::chrono::steady_clock::time_point FSizeHandedOver{};
+  std::chrono::steady_clock::time_point FSizeHandedOver{};  // when the last handover was over
+  std::chrono::steady_clock::time_point FLastResize{};
   sdl::TSdlSize FPixels;  // the size SDL was last told
   bool FPlaceUnknown = true;  // shown since SDL was last told where the window is
+  bool FPresentPosted = false;  // a paint's present waits for the end of the turn
   std::uint16_t FFramerate = 0;
   bool FActive = false;
   bool FRenderer = false;

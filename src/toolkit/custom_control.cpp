@@ -33,7 +33,9 @@ TCustomControl::TCustomControl(QWidget* parent)
     : QWidget(parent),
       FCreationOrder(++lastCreationOrder),
       FPlacement(std::make_unique<TNativePlacement>(
-          *this, [this] { Guarded([this] { WindowMoved(); }); }, [this] { Guarded([this] { Resize(); }); })) {
+          *this,
+          [this](std::optional<QPoint> shift) { Guarded([&] { shift ? WindowShifted(*shift) : WindowMoved(); }); },
+          [this] { Guarded([this] { Resize(); }); })) {
   JoinParent();
   setAttribute(Qt::WA_NativeWindow);
   setAttribute(Qt::WA_PaintOnScreen);
@@ -100,6 +102,8 @@ std::uintptr_t TCustomControl::Handle() {
 }
 
 bool TCustomControl::HandleAllocated() const { return internalWinId() != 0; }
+
+QSize TCustomControl::NativePixels() const { return TNativePlacement::Pixels(*this); }
 
 void TCustomControl::RecreateWnd() {
   DestroyHandle();

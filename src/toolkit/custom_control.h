@@ -130,6 +130,14 @@ class TCustomControl : public QWidget {
   // Called after the control changed parent and kept its native window, now a child of the new
   // parent's window (in another form, perhaps on another screen); it is hidden until shown there.
   virtual void WindowReparented() {}
+  // Called instead when it moved inside its form by `pixels`, the form staying where it was: its
+  // new place on the screen is the old one shifted.
+  virtual void WindowShifted(const QPoint& pixels) {
+    (void)pixels;
+    WindowMoved();
+  }
+  // The size in pixels the native window is given for the control's size.
+  QSize NativePixels() const;
   // Called when the control lands on a window drawn off the screen (see OffScreen).
   virtual void WindowUnavailable() {}
   // Designing or off the screen: no native window of its own.

@@ -6,6 +6,9 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
 
 #include "window_system.h"
 
@@ -17,7 +20,7 @@ int pixels(int units, double ratio) { return qRound(units * ratio); }
 
 }  // namespace
 
-TNativePlacement::TNativePlacement(QWidget& control, std::function<void()> moved, std::function<void()> resized)
+TNativePlacement::TNativePlacement(QWidget& control, TMoved moved, std::function<void()> resized)
     : FControl(control), FMoved(std::move(moved)), FResized(std::move(resized)) {}
 
 TNativePlacement::~TNativePlacement() { Unwatch(); }
@@ -46,27 +49,39 @@ QRegion TNativePlacement::VisibleRegion(const QWidget& control) {
   return visible;
 }
 
+QSize TNativePlacement::Pixels(const QWidget& control) {
+  const double ratio = control.devicePixelRatioF();
+  return {pixels(control.width(), ratio), pixels(control.height(), ratio)};
+}
+
 void TNativePlacement::Update() {
   QWidget& control = FControl;
   if (control.isWindow() || control.internalWinId() == 0 || !control.isVisible()) return;
-  QWindow* const window = control.windowHandle();
   const QWidget* const nativeParent = control.nativeParentWidget();
-  if (!window || !nativeParent) return;
+  if (!control.windowHandle() || !nativeParent) return;
 
-  // Where the widget is in the window that holds it; the toolkit scales it to pixels.
+  // Where the widget is in the window that holds it, in pixels as the toolkit scales a child
+  // window's geometry (corner and size each rounded).
+  const double ratio = control.devicePixelRatioF();
   const QPoint at = control.mapTo(nativeParent, QPoint(0, 0));
-  const QRect wanted(at, control.size());
-  const bool resized = window->geometry().size() != wanted.size();
-  if (window->geometry() != wanted) window->setGeometry(wanted);
+  const QPoint corner(pixels(at.x(), ratio), pixels(at.y(), ratio));
+  const QRect placed(corner, Pixels(control));
+  const QRect before = std::exchange(FPlaced, placed);
+  const bool resized = before.isValid() && placed.size() != before.size();
+  if (placed != before) {
+    PlaceNativeWindow(control.internalWinId(), placed);
+    FlushLater();
+  }
 
   const QRegion visible = VisibleRegion(control);
   if (visible == QRegion(control.rect())) {
-    if (FShaped) ShapeNativeWindow(control.internalWinId(), nullptr);
+    if (FShaped) {
+      ShapeNativeWindow(control.internalWinId(), nullptr);
+      FlushLater();
+    }
     FShaped = false;
     FShape.clear();
   } else {
-    const double ratio = control.devicePixelRatioF();
-    const QPoint corner(pixels(at.x(), ratio), pixels(at.y(), ratio));
     std::vector<QRect> shape;
     for (const QRect& part : visible) {
       const QRect area = part.translated(at);
@@ -75,24 +90,54 @@ void TNativePlacement::Update() {
                                QPoint(1, 1));
       if (!inPixels.isEmpty()) shape.push_back(inPixels);
     }
-    if (!FShaped || shape != FShape) ShapeNativeWindow(control.internalWinId(), &shape);
+    if (!FShaped || shape != FShape) {
+      ShapeNativeWindow(control.internalWinId(), &shape);
+      FlushLater();
+    }
     FShaped = true;
     FShape = std::move(shape);
   }
 
-  const QPointF screen = control.mapToGlobal(QPointF(0, 0)) * control.devicePixelRatioF();
-  const QPoint place(qFloor(screen.x()), qFloor(screen.y()));
-  if (place != FScreenPlace) {
-    FScreenPlace = place;
-    if (FMoved) FMoved();
+  // Inside a native parent that stayed where it was, the window's new place on the screen is its
+  // old one shifted as much as it moved in that parent; otherwise the X server is asked.
+  const QPointF parentOnScreen = nativeParent->mapToGlobal(QPointF(0, 0)) * ratio;
+  const QPoint parentPlace(qFloor(parentOnScreen.x()), qFloor(parentOnScreen.y()));
+  if (!before.isValid() || parentPlace != FParentPlace) {
+    FParentPlace = parentPlace;
+    if (FMoved) FMoved(std::nullopt);
+  } else if (corner != before.topLeft()) {
+    if (FMoved) FMoved(corner - before.topLeft());
   }
   if (resized && FResized) FResized();
+}
+
+// A geometry the toolkit reports in its units, against the last placement in pixels: the same
+// when each edge is within the rounding of a unit to pixels.
+bool TNativePlacement::AtPlacement(const QRect& reported) const {
+  const double ratio = FControl.devicePixelRatioF();
+  const int slack = ratio == 1.0 ? 0 : static_cast<int>(std::ceil(ratio));
+  const auto near = [slack](int a, int b) { return std::abs(a - b) <= slack; };
+  return near(pixels(reported.x(), ratio), FPlaced.x()) && near(pixels(reported.y(), ratio), FPlaced.y()) &&
+         near(pixels(reported.width(), ratio), FPlaced.width()) && near(pixels(reported.height(), ratio), FPlaced.height());
+}
+
+// Every placement of a turn of the message loop goes to the X server together, once the turn's
+// events are handled.
+void TNativePlacement::FlushLater() {
+  if (std::exchange(FFlushPosted, true)) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FFlushPosted = false;
+        FlushWindowSystem();
+      },
+      Qt::QueuedConnection);
 }
 
 void TNativePlacement::Forget() {
   FShaped = false;
   FShape.clear();
-  FScreenPlace = QPoint(-1 << 30, -1 << 30);
+  FPlaced = QRect();
 }
 
 void TNativePlacement::ForgetScreenPlace() { FScreenPlace = QPoint(-1 << 30, -1 << 30); }
@@ -101,6 +146,8 @@ void TNativePlacement::Unwatch() {
   for (const QPointer<QWidget>& widget : FWatched)
     if (widget) widget->removeEventFilter(this);
   FWatched.clear();
+  if (FWindow) FWindow->removeEventFilter(this);
+  FWindow = nullptr;
 }
 
 void TNativePlacement::Watch(QWidget* widget) {
@@ -115,6 +162,8 @@ void TNativePlacement::Watch(QWidget* widget) {
 // its place): a new child of an ancestor is followed as soon as it is added.
 void TNativePlacement::Rewatch() {
   Unwatch();
+  FWindow = FControl.windowHandle();
+  if (FWindow) FWindow->installEventFilter(this);
   for (QWidget* ancestor = FControl.parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
     Watch(ancestor);
     for (QObject* child : ancestor->children())
@@ -126,6 +175,21 @@ void TNativePlacement::Rewatch() {
 }
 
 bool TNativePlacement::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FWindow) {
+    // The X server's notifications of the window's place and size come after the placement, and
+    // during a drag after later placements: the toolkit would move or size the control to where
+    // its window was a step earlier (in its ancestors' current places). The control's geometry
+    // decides where its window goes, never the other way round. The toolkit also places the
+    // window itself now and then from its own record of it (showing it, giving it another
+    // parent), which does not know the placements made here: a window reported anywhere but at
+    // the last placement is placed there again.
+    if (event->type() != QEvent::Move && event->type() != QEvent::Resize) return false;
+    if (FPlaced.isValid() && FControl.internalWinId() != 0 && !AtPlacement(FWindow->geometry())) {
+      PlaceNativeWindow(FControl.internalWinId(), FPlaced);
+      FlushLater();
+    }
+    return true;
+  }
   switch (event->type()) {
     case QEvent::ParentChange:
       // The line of ancestors changed.

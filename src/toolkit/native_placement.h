@@ -9,12 +9,18 @@
 // ancestor's edge or below a sibling stacked above. This follows every ancestor and the
 // widgets beside each one, whatever kind of container they are, and after each change places
 // the window (in the same turn of the message loop) and gives it a shape of the visible part.
+//
+// What it sends the X server needs no answer: the window is placed and cut without waiting (the
+// toolkit's own placement of a native child waits for a round trip), and every placement of the
+// turn leaves in one flush, posted once.
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
+#include <QWindow>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -23,10 +29,13 @@ namespace tk {
 
 class TNativePlacement : public QObject {
  public:
-  // `moved` is called after the window moved on the screen, `resized` after the placement gave it
-  // another size: the toolkit sizes a hidden widget's native window only when it is shown, after
-  // the widget heard of its new size.
-  TNativePlacement(QWidget& control, std::function<void()> moved, std::function<void()> resized);
+  // `moved` is called after the window moved on the screen: with the shift in pixels when it
+  // moved inside its native parent and that parent stayed where it was, so that the new place
+  // follows from the old one; with none when the parent moved (or nothing is known yet), where
+  // only the X server knows the place. `resized` is called after the placement gave it another
+  // size in pixels (a screen of another density).
+  using TMoved = std::function<void(std::optional<QPoint> shift)>;
+  TNativePlacement(QWidget& control, TMoved moved, std::function<void()> resized);
   ~TNativePlacement() override;
   TNativePlacement(const TNativePlacement&) = delete;
   TNativePlacement& operator=(const TNativePlacement&) = delete;
@@ -45,6 +54,9 @@ class TNativePlacement : public QObject {
   // The part of the control that shows, in its own units: inside every ancestor, not below any
   // widget stacked above it or above an ancestor.
   static QRegion VisibleRegion(const QWidget& control);
+  // The control's size in pixels, as its native window is given it (each side rounded, as the
+  // toolkit scales a child window's size).
+  static QSize Pixels(const QWidget& control);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,15 +64,23 @@ class TNativePlacement : public QObject {
  private:
   void Unwatch();
   void Watch(QWidget* widget);
+  void FlushLater();
+  bool AtPlacement(const QRect& reported) const;
 
   QWidget& FControl;
-  std::function<void()> FMoved;
+  TMoved FMoved;
   std::function<void()> FResized;
   std::vector<QPointer<QWidget>> FWatched;
-  // What was last applied to the window: its place on the screen, in pixels, and its shape.
-  QPoint FScreenPlace{-1 << 30, -1 << 30};
+  // The control's own native window, whose move and resize notifications are the X server's echo
+  // of placements, read later: they are not handed to the toolkit (see eventFilter).
+  QPointer<QWindow> FWindow;
+  // What was last applied to the window: its place and size in its native parent, in pixels
+  // (none: nothing yet), that parent's place on the screen as the toolkit knows it, and its shape.
+  QRect FPlaced;
+  QPoint FParentPlace;
   std::vector<QRect> FShape;
   bool FShaped = false;
+  bool FFlushPosted = false;
 };
 
 }  // namespace tk

@@ -91,6 +91,13 @@ void SyncWindowSystem() {
     free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
+void PlaceNativeWindow(std::uintptr_t window, const QRect& pixels) {
+  Display* const display = ToolkitDisplay();
+  if (!display || window == 0) return;
+  XMoveResizeWindow(display, static_cast<Window>(window), pixels.x(), pixels.y(), static_cast<unsigned>(std::max(1, pixels.width())),
+                    static_cast<unsigned>(std::max(1, pixels.height())));
+}
+
 void ShapeNativeWindow(std::uintptr_t window, const std::vector<QRect>* rectangles) {
   Display* const display = ToolkitDisplay();
   if (!display || window == 0) return;
@@ -107,8 +114,12 @@ void ShapeNativeWindow(std::uintptr_t window, const std::vector<QRect>* rectangl
     XShapeCombineRectangles(display, static_cast<Window>(window), ShapeBounding, 0, 0, shape.data(),
                             static_cast<int>(shape.size()), ShapeSet, Unsorted);
   }
-  // Xlib keeps its requests until flushed; the toolkit's own go out through XCB.
-  XFlush(display);
+}
+
+// Xlib keeps its requests until flushed, XCB the toolkit's own: both go.
+void FlushWindowSystem() {
+  if (Display* const display = ToolkitDisplay()) XFlush(display);
+  if (xcb_connection_t* const connection = ToolkitConnection()) xcb_flush(connection);
 }
 
 void InstallXErrorHandler() { XSetErrorHandler(reportXError); }

@@ -45,9 +45,18 @@ _XDisplay* ToolkitDisplay();
 // connection (SDL's) sees a window the toolkit has just created, moved or resized.
 void SyncWindowSystem();
 
+// Places a native child window at `pixels`, in its parent window's pixels. The toolkit, placing
+// a native child itself, waits for the X server after every move (a round trip per window and
+// step); nothing here needs an answer, so the request waits with the others for the next flush.
+void PlaceNativeWindow(std::uintptr_t window, const QRect& pixels);
+
 // Gives a native window the shape of the rectangles, in its own pixels (none shows nothing of
-// it), or takes its shape away (`rectangles` null) so that all of it shows again.
+// it), or takes its shape away (`rectangles` null) so that all of it shows again. Sent at the
+// next flush, as a placement is.
 void ShapeNativeWindow(std::uintptr_t window, const std::vector<QRect>* rectangles);
+
+// Sends the requests the toolkit's connection holds (its own and the ones above) without waiting.
+void FlushWindowSystem();
 
 // X errors on the connections opened through Xlib (SDL's among them) are reported as debug
 // lines and counted, instead of ending the process.

@@ -214,6 +214,14 @@ void DeliverPosition(SDL_Window* window) {
   if (HandlesOf(window, x)) HandServersPosition(window, x);
 }
 
+void ShiftPosition(SDL_Window* window, int dx, int dy) {
+  TWindowHandles x{};
+  if (!HandlesOf(window, x)) return;
+  int left = 0, top = 0;
+  ::SDL_GetWindowPosition(window, &left, &top);
+  FollowPosition(window, x, left + dx, top + dy);
+}
+
 void PrepareInput() {
   // A click that gives a frame the focus is a click for it too, as for the toolkit's controls.
   ::SDL_SetHintWithPriority(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1", SDL_HINT_DEFAULT);

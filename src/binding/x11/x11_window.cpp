@@ -23,16 +23,23 @@ void ShowKeepingVisibility(SDL_Window* window) {
 bool SyncSize(SDL_Window* window) {
   x11::TWindowHandles x{};
   if (!x11::HandlesOf(window, x)) return false;
-  int assumedWidth = 0, assumedHeight = 0;
-  ::SDL_GetWindowSize(window, &assumedWidth, &assumedHeight);
   ::Window root = 0;
   int left = 0, top = 0;
   unsigned width = 0, height = 0, border = 0, depth = 0;
   if (!XGetGeometry(x.display, x.window, &root, &left, &top, &width, &height, &border, &depth)) return false;
-  if (static_cast<int>(width) == assumedWidth && static_cast<int>(height) == assumedHeight) return false;
+  return HandSize(window, static_cast<int>(width), static_cast<int>(height));
+}
+
+bool HandSize(SDL_Window* window, int width, int height) {
+  x11::TWindowHandles x{};
+  if (width <= 0 || height <= 0 || !x11::HandlesOf(window, x)) return false;
+  int assumedWidth = 0, assumedHeight = 0;
+  ::SDL_GetWindowSize(window, &assumedWidth, &assumedHeight);
+  if (width == assumedWidth && height == assumedHeight) return false;
   // SDL is told the position it has is unchanged.
+  int left = 0, top = 0;
   ::SDL_GetWindowPosition(window, &left, &top);
-  XEvent event = x11::ConfigureNotification(x, left, top, static_cast<int>(width), static_cast<int>(height));
+  XEvent event = x11::ConfigureNotification(x, left, top, width, height);
   // The renderer takes the new size, and the program's SDL code gets SDL's size events.
   x11::Hand(event);
   return true;
