@@ -140,7 +140,8 @@ void TNativePlacement::Forget() {
   FPlaced = QRect();
 }
 
-void TNativePlacement::ForgetScreenPlace() { FScreenPlace = QPoint(-1 << 30, -1 << 30); }
+// In another parent the window is placed again and its place on the screen asked of the X server.
+void TNativePlacement::ForgetScreenPlace() { FPlaced = QRect(); }
 
 void TNativePlacement::Unwatch() {
   for (const QPointer<QWidget>& widget : FWatched)

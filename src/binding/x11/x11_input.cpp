@@ -219,7 +219,7 @@ void ShiftPosition(SDL_Window* window, int dx, int dy) {
   if (!HandlesOf(window, x)) return;
   int left = 0, top = 0;
   ::SDL_GetWindowPosition(window, &left, &top);
-  FollowPosition(window, x, left + dx, top + dy);
+  HandPosition(window, x, left + dx, top + dy);
 }
 
 void PrepareInput() {
