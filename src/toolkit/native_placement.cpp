@@ -104,7 +104,7 @@ void TNativePlacement::Update() {
   const QPoint parentPlace(qFloor(parentOnScreen.x()), qFloor(parentOnScreen.y()));
   if (!before.isValid() || parentPlace != FParentPlace) {
     FParentPlace = parentPlace;
-    if (FMoved) FMoved(std::nullopt);
+    AskPlaceAfterFlush();
   } else if (corner != before.topLeft()) {
     if (FMoved) FMoved(corner - before.topLeft());
   }
@@ -130,8 +130,19 @@ void TNativePlacement::FlushLater() {
       [this] {
         FFlushPosted = false;
         FlushWindowSystem();
+        // The X server is asked where the window is on another connection than the one that
+        // placed it: only once it has carried out the placement does its answer hold.
+        if (std::exchange(FPlaceAsked, false)) {
+          SyncWindowSystem();
+          if (FMoved) FMoved(std::nullopt);
+        }
       },
       Qt::QueuedConnection);
+}
+
+void TNativePlacement::AskPlaceAfterFlush() {
+  FPlaceAsked = true;
+  FlushLater();
 }
 
 void TNativePlacement::Forget() {

@@ -32,8 +32,8 @@ class TNativePlacement : public QObject {
   // `moved` is called after the window moved on the screen: with the shift in pixels when it
   // moved inside its native parent and that parent stayed where it was, so that the new place
   // follows from the old one; with none when the parent moved (or nothing is known yet), where
-  // only the X server knows the place. `resized` is called after the placement gave it another
-  // size in pixels (a screen of another density).
+  // only the X server knows the place: then once the turn's placements reached it. `resized` is
+  // called after the placement gave it another size in pixels (a screen of another density).
   using TMoved = std::function<void(std::optional<QPoint> shift)>;
   TNativePlacement(QWidget& control, TMoved moved, std::function<void()> resized);
   ~TNativePlacement() override;
@@ -65,6 +65,8 @@ class TNativePlacement : public QObject {
   void Unwatch();
   void Watch(QWidget* widget);
   void FlushLater();
+  // `moved` without a shift once this turn's placements reached the X server.
+  void AskPlaceAfterFlush();
   bool AtPlacement(const QRect& reported) const;
 
   QWidget& FControl;
@@ -81,6 +83,7 @@ class TNativePlacement : public QObject {
   std::vector<QRect> FShape;
   bool FShaped = false;
   bool FFlushPosted = false;
+  bool FPlaceAsked = false;
 };
 
 }  // namespace tk
