@@ -38,6 +38,12 @@ extern constinit TRenderSelection selected;
 struct TRenderers {
   std::unordered_map<TWindowId, TRenderUnits> units;
   std::unordered_map<SDL_Renderer*, TDirtyAreas> dirty;
+  // Each window's size in pixels as last handed to SDL (window_lifecycle.cpp).
+  struct THandedSize {
+    int w = 0;
+    int h = 0;
+  };
+  std::unordered_map<TWindowId, THandedSize> handedSize;
   // Each window's renderer, as made here: SDL forgets it with the window when hosted code destroys
   // the window (SDL_DestroyWindow), and the renderer is left pointing at the window SDL freed.
   std::unordered_map<TWindowId, SDL_Renderer*> ofWindow;

@@ -38,6 +38,7 @@ void SDL_DestroyWindow(TSdlWindowId window) {
   if (!sdlWindow) return;
   SDL_DestroyRenderer(window);
   detail::renderers().units.erase(window);
+  detail::renderers().handedSize.erase(window);
   window_system::Forget(sdlWindow);
   ::SDL_DestroyWindow(sdlWindow);
   // Nothing the program polls afterwards names a window that is gone.
@@ -51,7 +52,15 @@ template <typename HandOver>
 TSdlSize FollowWindowSize(TSdlWindowId window, HandOver handOver) {
   SDL_Window* const sdlWindow = detail::WindowFromId(window);
   if (!sdlWindow) return {};
-  if (handOver(sdlWindow)) {
+  const bool told = handOver(sdlWindow);
+  TSdlSize size;
+  ::SDL_GetWindowSize(sdlWindow, &size.w, &size.h);
+  // SDL may have taken a size before the window had it (hosted code's SDL_SetWindowFullscreen
+  // sets SDL's size at once): what counts is the size last handed over here.
+  auto& handed = detail::renderers().handedSize[window];
+  const bool changed = told || handed.w != size.w || handed.h != size.h;
+  handed = {size.w, size.h};
+  if (changed) {
     // OpenGL takes a window's new size for its buffers at the next swap: the renderer presents
     // what it holds once, so that its next drawing lands on buffers of the new size.
     SDL_Renderer* const renderer = ::SDL_GetRenderer(sdlWindow);
@@ -60,8 +69,6 @@ TSdlSize FollowWindowSize(TSdlWindowId window, HandOver handOver) {
     auto& dirty = detail::renderers().dirty;
     if (const auto areas = dirty.find(renderer); areas != dirty.end()) areas->second.AddWhole();
   }
-  TSdlSize size;
-  ::SDL_GetWindowSize(sdlWindow, &size.w, &size.h);
   return size;
 }
 
