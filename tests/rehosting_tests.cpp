@@ -42,7 +42,14 @@ int CountXWindows(::Display* display) {
     for (unsigned i = 0; i < n; ++i) walk(children[i]);
     if (children) XFree(children);
   };
+  // A window manager destroys windows of its own meanwhile: the tree holds still while it is read.
+  XSync(display, False);
+  const auto handler = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+  XGrabServer(display);
   walk(DefaultRootWindow(display));
+  XUngrabServer(display);
+  XSync(display, False);
+  XSetErrorHandler(handler);
   return count;
 }
 
@@ -393,8 +400,9 @@ TEST_F(FrameTest, DeletingAFullScreenFrameOrItsFormLeavesNoWindowBehind) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // what the message loop does after the handler
     tk::SyncWindowSystem();
     probe.Sync();
-    // Gone: the frame's window and the full-screen one (and the form's, with the form).
-    EXPECT_LE(CountXWindows(display), shown - (wholeForm ? 2 : 1));
+    // Gone: the frame's window and the full-screen one (and the form's, with the form); a window
+    // manager's frame around the full-screen window goes when it hears of it.
+    EXPECT_TRUE(WaitUntil([&] { return CountXWindows(display) <= shown - (wholeForm ? 2 : 1); })) << CountXWindows(display);
   }
   XCloseDisplay(display);
   EXPECT_EQ(NewXErrors(), 0);

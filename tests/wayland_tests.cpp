@@ -73,4 +73,12 @@ TEST_F(WaylandSession, FramesFollowTheirContainersThroughXWayland) {
   EXPECT_NE(run.out.find("[  PASSED  ] 6 tests."), std::string::npos) << run.out << run.err;
 }
 
+// SDL puts the pointer back in place when a full-screen window is hidden; XWayland's server crashes
+// on a warp into a window leaving the screen, ending every X program of the session.
+TEST_F(WaylandSession, AFullScreenFrameDeletedWithItsFormLeavesXWaylandRunning) {
+  const Run run = Probe({"--gtest_filter=FrameTest.DeletingAFullScreenFrame*"}, REHOSTING_TESTS_PATH);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("[  PASSED  ] 1 test."), std::string::npos) << run.out << run.err;
+}
+
 }  // namespace

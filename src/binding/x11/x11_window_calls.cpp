@@ -72,6 +72,15 @@ void TellShowing(Display* display, const TKeptWindow& kept, int type) {
   XPutBackEvent(display, &event);
 }
 
+// SDL puts the pointer back where it is when a window leaves full screen (also when it is hidden
+// while full screen, as the toolkit unmaps it): moving the pointer to where it is changes
+// nothing, and XWayland's server crashes on a warp into a window that is going from the screen.
+bool WarpsInPlace(const TKeptWindow& kept, int x, int y) {
+  int atX = 0, atY = 0;
+  ::SDL_GetMouseState(&atX, &atY);
+  return ::SDL_GetMouseFocus() == kept.sdl && atX == x && atY == y;
+}
+
 // The pointer warped into a wrapped window: the X server tells the toolkit, whose connection has
 // the window's pointer events, and SDL would hear of it only once the toolkit's loop handed it
 // over. SDL's next pump reads the motion (and the entering, when the pointer was not in the
@@ -178,15 +187,23 @@ void SeeWindowCall(Display* display) {
       break;
     case X_WarpPointer: {
       const auto* const warp = reinterpret_cast<const xWarpPointerReq*>(request);
-      if (const TKeptWindow* const kept = Kept(connection, warp->dstWid)) TellWarp(display, *kept, warp->dstX, warp->dstY);
+      const TKeptWindow* const kept = Kept(connection, warp->dstWid);
+      if (kept && WarpsInPlace(*kept, warp->dstX, warp->dstY))
+        MakeNothingOf(request);
+      else if (kept)
+        TellWarp(display, *kept, warp->dstX, warp->dstY);
       break;
     }
     default:
       if (connection.xinputOpcode != 0 && request->reqType == connection.xinputOpcode && request->data == X_XIWarpPointer) {
         const auto* const warp = reinterpret_cast<const xXIWarpPointerReq*>(request);
         // Positions in 16.16 fixed point.
-        if (const TKeptWindow* const kept = Kept(connection, warp->dst_win))
-          TellWarp(display, *kept, static_cast<int>(warp->dst_x) >> 16, static_cast<int>(warp->dst_y) >> 16);
+        const int x = static_cast<int>(warp->dst_x) >> 16, y = static_cast<int>(warp->dst_y) >> 16;
+        const TKeptWindow* const kept = Kept(connection, warp->dst_win);
+        if (kept && WarpsInPlace(*kept, x, y))
+          MakeNothingOf(request);
+        else if (kept)
+          TellWarp(display, *kept, x, y);
       }
       break;
   }
