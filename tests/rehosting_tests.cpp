@@ -114,7 +114,10 @@ class RehostingTest : public FrameTest, public ::testing::WithParamInterface<TSd
     }
 
     // SDL hears of the new place as the X server has it (a paint at the latest), once the toolkit
-    // placed the window where it believes the frame is.
+    // placed the window where it believes the frame is. A window manager that places a form
+    // without a word to the program (weston's, for XWayland) leaves both the toolkit and SDL
+    // unaware of where a newly shown form went: SDL learns it from the first input.
+    const bool placedUnheard = qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
     xprobe::Geometry at;
     int x = 0, y = 0, w = 0, h = 0;
     EXPECT_TRUE(WaitUntil([&] {
@@ -123,7 +126,8 @@ class RehostingTest : public FrameTest, public ::testing::WithParamInterface<TSd
       SDL_PumpEvents();
       SDL_GetWindowPosition(window, &x, &y);
       SDL_GetWindowSize(window, &w, &h);
-      return x == at.x && y == at.y && w == at.width && h == at.height && std::abs(corner.x() - at.x) < 1 && std::abs(corner.y() - at.y) < 1;
+      const bool placed = x == at.x && y == at.y && std::abs(corner.x() - at.x) < 1 && std::abs(corner.y() - at.y) < 1;
+      return w == at.width && h == at.height && (placed || placedUnheard);
     })) << "the X server has " << at.x << "," << at.y << " " << at.width << "x" << at.height << ", SDL " << x << "," << y << " " << w << "x" << h;
 
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -142,6 +146,9 @@ class RehostingTest : public FrameTest, public ::testing::WithParamInterface<TSd
     EXPECT_EQ(down.button.windowID, frame->SdlWindow());
     EXPECT_EQ(down.button.x, px);
     EXPECT_EQ(down.button.y, py);
+    SDL_GetWindowPosition(window, &x, &y);
+    EXPECT_EQ(x, at.x);
+    EXPECT_EQ(y, at.y);
   }
 
   void ExpectCoversScreen() {

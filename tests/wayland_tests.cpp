@@ -81,4 +81,12 @@ TEST_F(WaylandSession, AFullScreenFrameDeletedWithItsFormLeavesXWaylandRunning) 
   EXPECT_NE(run.out.find("[  PASSED  ] 1 test."), std::string::npos) << run.out << run.err;
 }
 
+// Full screen asked by the program and by hosted code (SDL_SetWindowFullscreen), and back, on both
+// renderers, with the window, renderer and texture kept and a click arriving, on weston.
+TEST_F(WaylandSession, FramesGoFullScreenAndBackKeepingEverything) {
+  const Run run = Probe({"--gtest_filter=*FullScreenAloneAndBack*:*HostedCodesFullScreen*"}, REHOSTING_TESTS_PATH);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("[  PASSED  ] 4 tests."), std::string::npos) << run.out << run.err;
+}
+
 }  // namespace
