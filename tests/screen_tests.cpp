@@ -47,13 +47,14 @@ class TwoScreens : public ::testing::TestWithParam<const char*> {
 
 // At ratio 2 the 100 x 80 frame is 200 x 160 pixels, all of them drawn on: the box's far corner
 // (59, 39 in units) is red and the pixel past it white, the last pixel white. OnResize is raised
-// once per move to another density.
+// once per move to another density. Hosted code is told of each change of screen
+// (SDL_WINDOWEVENT_DISPLAY_CHANGED), as for SDL's own windows.
 TEST_P(TwoScreens, TheFrameFollowsItsFormToAScreenOfAnotherDensityAndBack) {
   EXPECT_EQ(Probe(GetParam()),
             "screens 2\n"
-            "ratio 1 window 100x80 target 100x80 resized 0 box ff0000 corner ff0000 beyond ffffff last ffffff\n"
-            "ratio 2 window 200x160 target 200x160 resized 1 box ff0000 corner ff0000 beyond ffffff last ffffff\n"
-            "ratio 1 window 100x80 target 100x80 resized 1 box ff0000 corner ff0000 beyond ffffff last ffffff\n");
+            "ratio 1 window 100x80 target 100x80 resized 0 box ff0000 corner ff0000 beyond ffffff last ffffff display 0 told -1\n"
+            "ratio 2 window 200x160 target 200x160 resized 1 box ff0000 corner ff0000 beyond ffffff last ffffff display 1 told 1\n"
+            "ratio 1 window 100x80 target 100x80 resized 1 box ff0000 corner ff0000 beyond ffffff last ffffff display 0 told 0\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, TwoScreens, ::testing::Values("software", "opengl"),

@@ -3,11 +3,14 @@
 // anything, and after each move draws a 50 x 30 box at (10, 10) on a white frame and prints what
 // the frame's window shows, read from the X server, a line each:
 //   screens N
-//   ratio R window WxH target WxH resized N box RRGGBB corner RRGGBB beyond RRGGBB last RRGGBB
-// "box" is the box's far corner, "beyond" the pixel past it, "last" the window's last pixel.
+//   ratio R window WxH target WxH resized N box RRGGBB corner RRGGBB beyond RRGGBB last RRGGBB display D told T
+// "box" is the box's far corner, "beyond" the pixel past it, "last" the window's last pixel;
+// "display" is SDL's display of the frame's window, "told" the display of the last
+// SDL_WINDOWEVENT_DISPLAY_CHANGED hosted code polled since the move (-1: none).
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstring>
@@ -50,6 +53,9 @@ int main(int argc, char** argv) {
 
   xprobe::Display display;
   bool first = true;
+  SDL_Window* const window = ::SDL_GetWindowFromID(frame->SdlWindow());
+  ::SDL_PumpEvents();
+  ::SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   for (QScreen* const screen : {screens[0], screens[1], screens[0]}) {
     const double ratio = screen->devicePixelRatio();
     form.move(screen->geometry().topLeft() + QPoint(30, 30));
@@ -61,12 +67,21 @@ int main(int argc, char** argv) {
              window.height == qRound(80 * ratio) && (first || resized > 0);
     };
     testsupport::WaitUntil(followed, std::chrono::seconds(10));
+    // Hosted code polls: the display it is told of, once SDL knows the window is on that screen.
+    int told = -1;
+    const int expected = first ? 0 : (screen == screens[1] ? 1 : 0);
+    testsupport::WaitUntil([&] {
+      SDL_Event event;
+      while (::SDL_PollEvent(&event))
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) told = event.window.data1;
+      return first || told == expected;
+    }, std::chrono::seconds(5));
     frame->FillColor({255, 255, 255, 0}, 255);
     frame->DrawBox(TRect{10, 10, 50, 30}, {255, 0, 0, 0}, 255);
     sdl::SDL_SelectRenderer(frame->SdlWindow());
     const sdl::TSdlSize target = sdl::RenderOutputSize();
     frame->Flip();
-    const xprobe::Geometry window = display.GeometryOf(frame->winId());
+    const xprobe::Geometry placed = display.GeometryOf(frame->winId());
     QImage shown;
     // The last pixel is white once the present has reached the screen.
     testsupport::WaitUntil([&] {
@@ -75,10 +90,10 @@ int main(int argc, char** argv) {
              At(shown, 10 * ratio, 10 * ratio) == 0xff0000u;
     });
     if (shown.isNull()) return 3;
-    std::printf("ratio %g window %dx%d target %dx%d resized %d box %06x corner %06x beyond %06x last %06x\n", ratio,
-                window.width, window.height, target.w, target.h, resized, At(shown, 10 * ratio, 10 * ratio),
+    std::printf("ratio %g window %dx%d target %dx%d resized %d box %06x corner %06x beyond %06x last %06x display %d told %d\n",
+                ratio, placed.width, placed.height, target.w, target.h, resized, At(shown, 10 * ratio, 10 * ratio),
                 At(shown, 60 * ratio - 1, 40 * ratio - 1), At(shown, 60 * ratio, 40 * ratio),
-                At(shown, shown.width() - 1, shown.height() - 1));
+                At(shown, shown.width() - 1, shown.height() - 1), ::SDL_GetWindowDisplayIndex(window), told);
     resized = 0;
     first = false;
   }
