@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../sdl_clipboard.h"
@@ -50,6 +51,9 @@ struct TConnection {
   Atom clipboard = None;
   int (*previousAfter)(Display*) = nullptr;
   bool watchingRequests = false;  // the layer's after-function is on the connection
+  // The thread that installed it, the UI thread: set before any other thread can draw on a
+  // wrapped window, and read by the after-function on every thread (x11_requests.cpp).
+  std::thread::id watcher;
   TCopyWatch copies;
   // The last window whose handles were asked for: input asks for every event.
   SDL_Window* handled = nullptr;

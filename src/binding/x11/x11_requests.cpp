@@ -3,6 +3,8 @@
 // each watch of the layer.
 #include "x11_connection.h"
 
+#include <thread>
+
 // The request just made (last_req); last, for the macros Xlibint.h defines.
 #include <X11/Xlibint.h>
 
@@ -11,6 +13,10 @@ namespace {
 
 int AfterRequest(Display* display) {
   TConnection& watch = Connection();
+  // Hosted code may draw with OpenGL on a thread of its own, whose requests (a swap, the window's
+  // attributes) go through here too: the watches and their state are the UI thread's, and
+  // nothing hosted code does from another thread is a copy or a window call they follow.
+  if (std::this_thread::get_id() != watch.watcher) return watch.previousAfter ? watch.previousAfter(display) : 0;
   // While SDL is told the truth about a window, what it asks of the X server is its own reading.
   if (display == watch.display && !watch.correcting) {
     SeeCopy(display);
@@ -31,6 +37,7 @@ void WatchRequests(TConnection& connection) {
   int (*const previous)(Display*) = XSetAfterFunction(display, AfterRequest);
   if (previous == AfterRequest) return;
   connection.previousAfter = previous;
+  connection.watcher = std::this_thread::get_id();
   connection.watchingRequests = true;
   int event = 0, error = 0;
   if (!XQueryExtension(display, "XInputExtension", &connection.xinputOpcode, &event, &error)) connection.xinputOpcode = 0;
