@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 // The layer's public types these calls take (sdl_input.h, sdl_clipboard.h), named only: those
@@ -31,6 +32,19 @@ namespace sdl::window_system {
 // it destroyed.
 int StartVideo();
 void StopVideo();
+
+// What the layer keeps for the windows of SDL's video (window_records.h), held by the same owner so
+// that its end is written in SDL's stop order: emptied just before SDL's video quits (while SDL
+// still has every window and renderer), destroyed with the owner when the program ends.
+class TVideoTenant {
+ public:
+  virtual ~TVideoTenant() = default;
+  virtual void BeforeVideoQuits() = 0;
+};
+// The tenant held; none until the first is handed over.
+TVideoTenant* VideoTenant();
+// Hands the tenant to the owner, which keeps it until the program ends.
+TVideoTenant& HoldVideoTenant(std::unique_ptr<TVideoTenant> tenant);
 
 // A window has just been wrapped. SDL asks its X connection for every pointer motion and button
 // on the screen; nothing reads them, so the request is taken back (once per connection).
