@@ -24,12 +24,12 @@ struct TCopyWatch;
 
 namespace sdl::window_system {
 
-// SDL's video sub-system, together with what is kept for its X connection: one object for the
-// program (x11_connection.cpp) owns both. StartVideo starts SDL's video (SDL_InitSubSystem's
-// result). StopVideo, also called when the program ends, stops it in the order SDL's shutdown
-// needs: the watch on SDL's requests is taken off the connection (SDL's XCloseDisplay makes
-// requests too), SDL's video quits and closes the connection, and only then is the state kept for
-// it destroyed.
+// SDL's video sub-system, together with what is kept for its X connection and the layer's tenant
+// below: one object for the program (x11_connection.cpp) owns all three. StartVideo starts SDL's
+// video (SDL_InitSubSystem's result). StopVideo, also called when the program ends, stops it in the
+// order SDL's shutdown needs: the watch on SDL's requests is taken off the connection (SDL's
+// XCloseDisplay makes requests too), the tenant is emptied, SDL's video quits and closes the
+// connection, and only then is the state kept for it destroyed.
 int StartVideo();
 void StopVideo();
 
