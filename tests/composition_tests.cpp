@@ -160,6 +160,28 @@ TEST_F(CompositionTest, TheInputMethodIsOnWhileHostedCodeTakesTextAndPlacedAtIts
       << QGuiApplication::inputMethod()->cursorRectangle().y();
 }
 
+// A text field is the window's: a frame made after another went starts without one (the input
+// method at its top left corner), and its own field is the one read.
+TEST_F(CompositionTest, ATextFieldGoesWithItsFrame) {
+  const auto cursorOf = [](TSdlFrame* of) {
+    QInputMethodQueryEvent query(Qt::ImCursorRectangle);
+    QCoreApplication::sendEvent(of, &query);
+    return query.value(Qt::ImCursorRectangle).toRect();
+  };
+  SDL_Rect field{40, 60, 80, 20};
+  sdl::SDL_SetTextInputRect(&field);
+  ASSERT_NE(cursorOf(frame), QRect(0, 0, 1, 1));
+  delete frame;
+  frame = AddFrame(TSdlFrame::rtSoftware, 160, 120, 20);
+  frame->show();  // the form is shown already
+  ASSERT_TRUE(ShowAndPaint(frame));
+  EXPECT_EQ(cursorOf(frame), QRect(0, 0, 1, 1));
+  SDL_Rect own{8, 10, 30, 12};
+  sdl::SDL_SetTextInputRect(&own);
+  const double ratio = frame->devicePixelRatioF();
+  EXPECT_EQ(cursorOf(frame).topLeft(), QPoint(static_cast<int>(8 / ratio), static_cast<int>(10 / ratio)));
+}
+
 // A real input method (ibus, started by tests/support/with-ibus.sh) composing on the frame, typed
 // through the X server: its simple engine's Ctrl+Shift+U starts a character by its code, shown as
 // a preedit while typed, and space commits the character.

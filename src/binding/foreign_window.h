@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 // The layer's public types these calls take (sdl_input.h, sdl_clipboard.h), named only: those
@@ -23,14 +24,27 @@ struct TCopyWatch;
 
 namespace sdl::window_system {
 
-// SDL's video sub-system, together with what is kept for its X connection: one object for the
-// program (x11_connection.cpp) owns both. StartVideo starts SDL's video (SDL_InitSubSystem's
-// result). StopVideo, also called when the program ends, stops it in the order SDL's shutdown
-// needs: the watch on SDL's requests is taken off the connection (SDL's XCloseDisplay makes
-// requests too), SDL's video quits and closes the connection, and only then is the state kept for
-// it destroyed.
+// SDL's video sub-system, together with what is kept for its X connection and the layer's tenant
+// below: one object for the program (x11_connection.cpp) owns all three. StartVideo starts SDL's
+// video (SDL_InitSubSystem's result). StopVideo, also called when the program ends, stops it in the
+// order SDL's shutdown needs: the watch on SDL's requests is taken off the connection (SDL's
+// XCloseDisplay makes requests too), the tenant is emptied, SDL's video quits and closes the
+// connection, and only then is the state kept for it destroyed.
 int StartVideo();
 void StopVideo();
+
+// What the layer keeps for the windows of SDL's video (window_records.h), held by the same owner so
+// that its end is written in SDL's stop order: emptied just before SDL's video quits (while SDL
+// still has every window and renderer), destroyed with the owner when the program ends.
+class TVideoTenant {
+ public:
+  virtual ~TVideoTenant() = default;
+  virtual void BeforeVideoQuits() = 0;
+};
+// The tenant held; none until the first is handed over.
+TVideoTenant* VideoTenant();
+// Hands the tenant to the owner, which keeps it until the program ends.
+TVideoTenant& HoldVideoTenant(std::unique_ptr<TVideoTenant> tenant);
 
 // A window has just been wrapped. SDL asks its X connection for every pointer motion and button
 // on the screen; nothing reads them, so the request is taken back (once per connection).

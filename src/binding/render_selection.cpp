@@ -1,28 +1,24 @@
 #include "render_selection.h"
 
+#include "window_records.h"
+
 namespace sdl::detail {
 
 constinit TRenderSelection selected;
 
-TRenderers& renderers() {
-  static TRenderers state;
-  return state;
+const TRenderUnits& TRenderSelection::Units() const {
+  return record ? record->units : pixelUnits;
 }
 
-void TRenderers::Select(SDL_Renderer* renderer, TWindowId window) {
+void Select(SDL_Renderer* renderer, TWindowId window) {
+  TWindowRecord* const record = renderer ? records().Find(window) : nullptr;
   selected.renderer = renderer;
   selected.window = renderer ? window : 0;
-  const auto found = units.find(selected.window);
-  selected.units = found == units.end() ? TRenderUnits{} : found->second;
-  const auto areas = dirty.find(renderer);
-  selected.dirty = areas == dirty.end() ? nullptr : &areas->second;
-  selected.pixels = selected.units.Pixels();
+  selected.record = record;
+  // Areas are the renderer's made here: one hosted code made itself on the window records none.
+  selected.dirty = record && record->renderer == renderer && record->dirty ? &*record->dirty : nullptr;
+  selected.pixels = !record || record->units.Pixels();
   selected.Refresh();
-}
-
-void TRenderers::Forget(SDL_Renderer* renderer) {
-  if (selected.renderer == renderer) Select(nullptr, 0);
-  dirty.erase(renderer);
 }
 
 // After drawing on the whole target there is nothing left to record until the present.

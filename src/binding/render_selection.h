@@ -1,13 +1,12 @@
 #pragma once
-// The renderer the drawing calls of sdl_13.h draw on: the selected window's, its drawing units,
-// and what it has drawn since its last present. A plain global, ready before any code runs, so
-// that reading it costs no more than the loads themselves; the fast path of every drawing call
-// reads `plain` alone. Internal to the layer.
+// The renderer the drawing calls of sdl_13.h draw on: the selected window's, with its record
+// (window_records.h) and what the fast path reads of it. A plain global, ready before any code
+// runs and holding nothing it owns, so that reading it costs no more than the loads themselves;
+// the fast path of every drawing call reads `plain` alone. It never outlives the record it points
+// at: a record that goes is deselected first. Internal to the layer.
 #include <SDL.h>
 
 #include <cstdint>
-#include <unordered_map>
-#include <vector>
 
 #include "dirty_areas.h"
 #include "rect.h"
@@ -17,45 +16,29 @@
 namespace sdl::detail {
 
 using TWindowId = std::uint32_t;  // sdl_13.h's TSdlWindowId, whose calls include this header
+struct TWindowRecord;
+
+inline constexpr TRenderUnits pixelUnits{};  // a unit is a pixel
 
 struct TRenderSelection {
   SDL_Renderer* renderer = nullptr;
   TWindowId window = 0;  // the window whose renderer is current
-  bool pixels = true;       // its units are pixels
-  TRenderUnits units;
-  // What a software renderer has drawn since its last present; none on other renderers, which
-  // present whole frames.
+  TWindowRecord* record = nullptr;  // its record; none for a window the layer keeps nothing for
+  bool pixels = true;    // its units are pixels
+  // What a software renderer made here has drawn since its last present (the record's); none on
+  // other renderers, which present whole frames.
   TDirtyAreas* dirty = nullptr;
   // A renderer is current, its units are pixels and no call is armed to fail (seam_hook.h): every
   // drawing call goes straight to SDL.
   bool plain = false;
-  void Refresh() { plain = renderer && pixels && !seam::detail::anyArmed; }
+  void Refresh() { plain = renderer && pixels && !seam::detail::anyArmed.load(std::memory_order_relaxed); }
+  // The drawing units of the current window (pixels without a record).
+  const TRenderUnits& Units() const;
 };
 extern constinit TRenderSelection selected;
 
-// What is kept per window and per renderer for the selection: each window's drawing units and each
-// software renderer's drawn areas.
-struct TRenderers {
-  std::unordered_map<TWindowId, TRenderUnits> units;
-  std::unordered_map<SDL_Renderer*, TDirtyAreas> dirty;
-  // Each window's size in pixels as last handed to SDL (window_lifecycle.cpp).
-  struct THandedSize {
-    int w = 0;
-    int h = 0;
-  };
-  std::unordered_map<TWindowId, THandedSize> handedSize;
-  // Each window's renderer, as made here: SDL forgets it with the window when hosted code destroys
-  // the window (SDL_DestroyWindow), and the renderer is left pointing at the window SDL freed.
-  std::unordered_map<TWindowId, SDL_Renderer*> ofWindow;
-  // Renderers of windows hosted code destroyed: kept, never destroyed (see ofWindow), one per such
-  // window.
-  std::vector<SDL_Renderer*> lost;
-
-  void Select(SDL_Renderer* renderer, TWindowId window);
-  // The renderer is about to go: it is no longer selected, and its areas are forgotten.
-  void Forget(SDL_Renderer* renderer);
-};
-TRenderers& renderers();
+// Makes the window's renderer the current one (none: nothing is selected).
+void Select(SDL_Renderer* renderer, TWindowId window);
 
 // The current renderer; none sets SDL's error.
 inline SDL_Renderer* currentRenderer() {
@@ -72,7 +55,7 @@ inline const SDL_Rect* asSdlRect(const TRect* rect) {
 // `rect` for SDL: unchanged in pixel units, else converted into `converted`.
 inline const SDL_Rect* inPixels(const TRect* rect, SDL_Rect& converted) {
   if (!rect || selected.pixels) return asSdlRect(rect);
-  converted = ToPixels(*rect, selected.units);
+  converted = ToPixels(*rect, selected.Units());
   return &converted;
 }
 

@@ -1,9 +1,9 @@
 #include "sdl_13.h"
 
 // The renderers of wrapped windows and the drawing calls. The current renderer is
-// render_selection.h's, texture ids texture_registry.h's, a window's life window_lifecycle.cpp's;
-// drawing units, the software renderer's blend cache and the areas it presents live in files of
-// their own.
+// render_selection.h's, what is kept for each window window_records.h's, texture ids
+// texture_registry.h's, a window's life window_lifecycle.cpp's; drawing units, the software
+// renderer's blend cache and the areas it presents live in files of their own.
 #include <SDL.h>
 
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "seam_hook.h"
 #include "texture_registry.h"
 #include "window_drawing.h"
+#include "window_records.h"
 #include "window_lookup.h"
 
 namespace sdl {
@@ -33,18 +34,19 @@ SDL_Renderer* rendererOf(TSdlWindowId window) {
 const SDL_Rect* asSdlRect(PSdlRect rect) { return detail::asSdlRect(rect); }
 
 // Hosted code destroyed the window (SDL_DestroyWindow), which SDL does not do to its renderer: the
-// renderer's textures go and it is no longer selected or drawn on. The renderer itself is kept
-// undestroyed, one per such window: SDL_DestroyRenderer would read the window SDL freed, or clear
-// the renderer of a window SDL has since made in the same memory.
-void ForgetRendererOfLostWindow(TSdlWindowId window) {
-  auto& state = detail::renderers();
-  const auto lost = state.ofWindow.find(window);
-  if (lost == state.ofWindow.end() || ::SDL_GetWindowFromID(window)) return;
-  detail::textures().ForgetRenderer(lost->second);
-  state.Forget(lost->second);
-  state.units.erase(window);
-  state.lost.push_back(lost->second);
-  state.ofWindow.erase(lost);
+// window's record goes, the renderer's textures with it, and the renderer is no longer selected or
+// drawn on. The renderer itself is kept undestroyed, one per such window: SDL_DestroyRenderer would
+// read the window SDL freed, or clear the renderer of a window SDL has since made in the same
+// memory.
+void ForgetLostWindow(TSdlWindowId window) {
+  detail::TWindowRecords& records = detail::records();
+  const detail::TWindowRecord* const record = records.Find(window);
+  if (!record || ::SDL_GetWindowFromID(window)) return;
+  if (SDL_Renderer* const renderer = record->renderer) {
+    records.Textures().ForgetRenderer(renderer);
+    records.KeepLost(renderer);
+  }
+  records.Remove(window);
 }
 
 }  // namespace
@@ -83,27 +85,28 @@ int SDL_CreateRenderer(TSdlWindowId window, int index, std::uint32_t flags) {
   const Uint32 sdlFlags = (flags & SDL_RENDERER_ACCELERATED) ? ::SDL_RENDERER_ACCELERATED : 0;
   SDL_Renderer* const renderer = ::SDL_CreateRenderer(sdlWindow, index, sdlFlags);
   if (!renderer) return -1;
-  if (IsSoftware(renderer)) detail::renderers().dirty[renderer];
-  detail::renderers().ofWindow[window] = renderer;
+  detail::TWindowRecord& record = detail::records().Of(window);
+  record.renderer = renderer;
+  record.dirty.reset();
+  if (IsSoftware(renderer)) record.dirty.emplace();
   // A new renderer is the current one, as if its window had been selected.
-  detail::renderers().Select(renderer, window);
+  detail::Select(renderer, window);
   return 0;
 }
 
 int SDL_SelectRenderer(TSdlWindowId window) {
   // Selecting the window that is already selected is the common case of every drawing call; the
   // window is looked up (a walk over SDL's few windows), as hosted code may have destroyed it.
-  if (window != 0 && window == selected.window && selected.renderer && !seam::detail::anyArmed &&
+  if (window != 0 && window == selected.window && selected.renderer && !seam::detail::anyArmed.load(std::memory_order_relaxed) &&
       ::SDL_GetWindowFromID(window)) [[likely]]
     return 0;
-  detail::TRenderers& state = detail::renderers();
   if (ShouldFail(Call::SelectRenderer)) {
-    state.Select(nullptr, 0);
+    detail::Select(nullptr, 0);
     return -1;
   }
   SDL_Renderer* const renderer = rendererOf(window);
-  if (!renderer) ForgetRendererOfLostWindow(window);
-  state.Select(renderer, window);
+  if (!renderer) ForgetLostWindow(window);
+  detail::Select(renderer, window);
   if (!selected.renderer) {
     ::SDL_SetError(window == 0 ? "Invalid window" : "Invalid renderer");
     return -1;
@@ -114,12 +117,15 @@ int SDL_SelectRenderer(TSdlWindowId window) {
 void SDL_DestroyRenderer(TSdlWindowId window) {
   SDL_Renderer* const renderer = rendererOf(window);
   if (!renderer) {
-    ForgetRendererOfLostWindow(window);
+    ForgetLostWindow(window);
     return;
   }
-  detail::renderers().ofWindow.erase(window);
-  detail::textures().ForgetRenderer(renderer);
-  detail::renderers().Forget(renderer);
+  if (selected.renderer == renderer) detail::Select(nullptr, 0);
+  detail::records().Textures().ForgetRenderer(renderer);
+  if (detail::TWindowRecord* const record = detail::records().Find(window)) {
+    record->renderer = nullptr;
+    record->dirty.reset();
+  }
   ::SDL_DestroyRenderer(renderer);
 }
 
@@ -147,16 +153,17 @@ int SDL_RenderDrawRect(PSdlRect rect) {
 
 int SDL_RenderDrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   if (selected.plain) [[likely]] {
-    if (selected.dirty) markLineDrawn(x1, y1, x2, y2, selected.units);  // pixels here
+    if (selected.dirty) markLineDrawn(x1, y1, x2, y2, detail::pixelUnits);  // pixels here
     return ::SDL_RenderDrawLine(selected.renderer, x1, y1, x2, y2);
   }
   if (ShouldFail(Call::RenderDrawLine)) return -1;
   SDL_Renderer* const renderer = currentRenderer();
   if (!renderer) return -1;
-  if (selected.dirty) markLineDrawn(x1, y1, x2, y2, selected.units);
+  const TRenderUnits& units = selected.Units();
+  if (selected.dirty) markLineDrawn(x1, y1, x2, y2, units);
   if (selected.pixels) [[likely]]
     return ::SDL_RenderDrawLine(renderer, x1, y1, x2, y2);
-  return DrawLineInUnits(renderer, x1, y1, x2, y2, selected.units);
+  return DrawLineInUnits(renderer, x1, y1, x2, y2, units);
 }
 
 int SDL_RenderCopy(const TSdlTexture& texture, PSdlRect src, PSdlRect dst) {

@@ -5,16 +5,15 @@
 #include "foreign_window.h"
 #include "wheel_steps.h"
 #include "window_lookup.h"
+#include "window_records.h"
 
 namespace sdl {
 namespace {
 
-TWheelSteps wheelSteps;  // one pointer, as SDL keeps one sum
-
 // Moves finer than a step reach SDL as its own windows give them (SDL's event, queued here);
 // whole steps go the window system's way, as the notches of a mouse wheel.
 void DeliverWheel(SDL_Window* window, const TInput& input) {
-  const TWheelSteps::TMove move = wheelSteps.Add(input.wheelX, input.wheelY);
+  const TWheelSteps::TMove move = detail::records().Wheel().Add(input.wheelX, input.wheelY);
   if (input.wheelX % WheelUnitsPerStep != 0 || input.wheelY % WheelUnitsPerStep != 0) {
     PushWheelEvent(window, move);
     return;

@@ -6,15 +6,12 @@
 #include <cstring>
 
 #include "foreign_window.h"
+#include "render_selection.h"
 #include "window_lookup.h"
+#include "window_records.h"
 
 namespace sdl {
 namespace {
-
-std::optional<TRect>& KeptRect() {
-  static std::optional<TRect> rect;
-  return rect;
-}
 
 // The bytes of the longest whole UTF-8 characters of `text` from `at` that fit SDL's event text.
 std::size_t Piece(const std::string& text, std::size_t at, std::size_t room) {
@@ -82,11 +79,20 @@ void SDL_LeaveInputMethodTo(const std::string& toolkitInputMethod) {
 bool SDL_TextInputWanted() { return ::SDL_WasInit(SDL_INIT_VIDEO) != 0 && ::SDL_IsTextInputActive(); }
 
 void SDL_SetTextInputRect(const SDL_Rect* rect) {
-  if (rect) KeptRect() = TRect{rect->x, rect->y, rect->w, rect->h};
+  if (rect) {
+    // The window with SDL's keyboard focus; before SDL gave any the focus, the one drawn on last.
+    SDL_Window* const focused = ::SDL_GetKeyboardFocus();
+    const TSdlWindowId window = focused ? ::SDL_GetWindowID(focused) : detail::selected.window;
+    if (detail::TWindowRecord* const record = detail::records().Find(window))
+      record->textInputRect = TRect{rect->x, rect->y, rect->w, rect->h};
+  }
   ::SDL_SetTextInputRect(rect);
 }
 
-std::optional<TRect> SDL_TextInputRect() { return KeptRect(); }
+std::optional<TRect> SDL_TextInputRect(TSdlWindowId window) {
+  const detail::TWindowRecord* const record = detail::records().Find(window);
+  return record ? record->textInputRect : std::nullopt;
+}
 
 void SDL_DeliverComposition(TSdlWindowId window, const TComposition& composition) {
   if (!detail::WindowFromId(window)) return;

@@ -27,10 +27,12 @@ bool SDL_TextInputWanted();
 
 // SDL 2 keeps no rectangle a program could read back: hosted code that wants the input method's
 // candidate window placed calls this in place of ::SDL_SetTextInputRect (same meaning: the text
-// field of the window with the keyboard focus, in its pixels). It calls SDL's too.
+// field of the window with the keyboard focus, in its pixels). It calls SDL's too. The rectangle is
+// kept for that window (before SDL gave any window the focus, the one drawn on last) and goes with it.
 void SDL_SetTextInputRect(const SDL_Rect* rect);
-// The last rectangle given there, (x, y, width, height) in pixels; none before the first.
-std::optional<TRect> SDL_TextInputRect();
+// The last rectangle given there for the window, (x, y, width, height) in pixels; none before the
+// first.
+std::optional<TRect> SDL_TextInputRect(TSdlWindowId window);
 
 // What the input method did at one step.
 struct TComposition {

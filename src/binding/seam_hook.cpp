@@ -3,7 +3,7 @@
 
 namespace sdl::seam::detail {
 
-bool anyArmed = false;
+constinit std::atomic<bool> anyArmed = false;
 bool (*shouldFailArmed)(Call) = nullptr;
 const std::optional<std::vector<const char*>>* fakedDrivers = nullptr;
 

@@ -2,8 +2,9 @@
 // Where a test seam may hook into the layer: with nothing hooked, every call goes to SDL and
 // the check costs a load and a branch. The seam itself (tests/support/sdl_seam.h) is not part of
 // the library; this header is not installed. Only the UI thread draws and wraps windows, and only it
-// arms the seam: these are plain values (the picture loader's hooks, read by a load thread, are
-// atomics: picture_hook.h).
+// arms the seam; whether anything is armed is an atomic all the same, as a load thread's SDL calls
+// may ask it (a relaxed load, a plain load on the machines the layer runs on).
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -24,14 +25,16 @@ enum class Call {
 
 namespace detail {
 
-extern bool anyArmed;                      // a call is armed to fail
+extern std::atomic<bool> anyArmed;         // a call is armed to fail
 extern bool (*shouldFailArmed)(Call call);  // true when this call must fail (SDL's error then set)
 extern const std::optional<std::vector<const char*>>* fakedDrivers;  // render driver names shown instead of SDL's
 void OnArmedChanged();                      // the layer leaves its fast path while anything is armed
 
 }  // namespace detail
 
-inline bool ShouldFail(Call call) { return detail::anyArmed && detail::shouldFailArmed && detail::shouldFailArmed(call); }
+inline bool ShouldFail(Call call) {
+  return detail::anyArmed.load(std::memory_order_relaxed) && detail::shouldFailArmed && detail::shouldFailArmed(call);
+}
 inline const std::optional<std::vector<const char*>>* FakedDrivers() { return detail::fakedDrivers; }
 
 }  // namespace sdl::seam

@@ -50,9 +50,4 @@ void TTextureRegistry::ForgetRenderer(SDL_Renderer* renderer) {
   std::erase_if(FTextures, [renderer](const auto& entry) { return entry.second.owner == renderer; });
 }
 
-TTextureRegistry& textures() {
-  static TTextureRegistry registry;
-  return registry;
-}
-
 }  // namespace sdl::detail

@@ -36,11 +36,14 @@ class TTextureRegistry {
   void Free(TTextureId id);
   // Forgets every texture of a renderer that is about to go; SDL frees them with it.
   void ForgetRenderer(SDL_Renderer* renderer);
+  // Forgets every texture, SDL's video quitting; ids go on from the last handed out.
+  void ForgetAll() { FTextures.clear(); }
 
  private:
   std::unordered_map<TTextureId, TTextureEntry> FTextures;
   TTextureId FLastId = 0;
 };
+// The registry of SDL's video, held with the window records (window_records.h).
 TTextureRegistry& textures();
 
 }  // namespace sdl::detail

@@ -1,5 +1,6 @@
-// A wrapped window's life: wrapping it, showing it, following its size and drawing units, and
-// letting it go. What the window system does for it is foreign_window.h's.
+// A wrapped window's life: wrapping it (its record made, window_records.h), showing it, following
+// its size and drawing units, and letting it go (its record with it). What the window system does
+// for it is foreign_window.h's.
 #include <SDL.h>
 
 #include "event_filter.h"
@@ -8,6 +9,7 @@
 #include "sdl_additions.h"
 #include "seam_hook.h"
 #include "window_lookup.h"
+#include "window_records.h"
 
 namespace sdl {
 
@@ -19,7 +21,11 @@ TSdlWindowId SDL_CreateWindowFrom(std::uintptr_t nativeWindow, bool openGL) {
   if (!window) return 0;
   window_system::StopRawInputEvents(window);
   window_system::PrepareInput();
-  return ::SDL_GetWindowID(window);
+  const TSdlWindowId id = ::SDL_GetWindowID(window);
+  // A fresh record: nothing of a window that went before it carries over.
+  detail::records().Remove(id);
+  detail::records().Of(id);
+  return id;
 }
 
 void SDL_ShowWindow(TSdlWindowId window) {
@@ -35,10 +41,10 @@ TSdlWindowFlags SDL_GetWindowFlags(TSdlWindowId window) {
 
 void SDL_DestroyWindow(TSdlWindowId window) {
   SDL_Window* const sdlWindow = detail::WindowFromId(window);
-  if (!sdlWindow) return;
+  // A window hosted code destroyed itself: its record goes, its renderer is kept (sdl_13.cpp).
   SDL_DestroyRenderer(window);
-  detail::renderers().units.erase(window);
-  detail::renderers().handedSize.erase(window);
+  if (!sdlWindow) return;
+  detail::records().Remove(window);
   window_system::Forget(sdlWindow);
   ::SDL_DestroyWindow(sdlWindow);
   // Nothing the program polls afterwards names a window that is gone.
@@ -57,7 +63,7 @@ TSdlSize FollowWindowSize(TSdlWindowId window, HandOver handOver) {
   ::SDL_GetWindowSize(sdlWindow, &size.w, &size.h);
   // SDL may have taken a size before the window had it (hosted code's SDL_SetWindowFullscreen
   // sets SDL's size at once): what counts is the size last handed over here.
-  auto& handed = detail::renderers().handedSize[window];
+  auto& handed = detail::records().Of(window).handedSize;
   const bool changed = told || handed.w != size.w || handed.h != size.h;
   handed = {size.w, size.h};
   if (changed) {
@@ -66,8 +72,8 @@ TSdlSize FollowWindowSize(TSdlWindowId window, HandOver handOver) {
     SDL_Renderer* const renderer = ::SDL_GetRenderer(sdlWindow);
     if (renderer && (::SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_OPENGL)) ::SDL_RenderPresent(renderer);
     // A software renderer draws on a new surface, of which nothing has been shown yet.
-    auto& dirty = detail::renderers().dirty;
-    if (const auto areas = dirty.find(renderer); areas != dirty.end()) areas->second.AddWhole();
+    detail::TWindowRecord& record = detail::records().Of(window);
+    if (renderer && record.renderer == renderer && record.dirty) record.dirty->AddWhole();
   }
   return size;
 }
@@ -81,19 +87,11 @@ TSdlSize SDL_SetWindowPixelSize(TSdlWindowId window, TSdlSize pixels) {
 }
 
 void SDL_SetRenderUnits(TSdlWindowId window, double sx, double sy) {
+  if (!detail::WindowFromId(window)) return;
   const TRenderUnits units{sx > 0 ? sx : 1, sy > 0 ? sy : 1};
-  auto& kept = detail::renderers().units;
-  if (units.Pixels()) {
-    kept.erase(window);
-  } else {
-    kept[window] = units;
-  }
+  detail::records().Of(window).units = units;
   auto& selected = detail::selected;
-  if (window != 0 && window == selected.window) {
-    selected.units = units;
-    selected.pixels = units.Pixels();
-    selected.Refresh();
-  }
+  if (window == selected.window) detail::Select(selected.renderer, window);
 }
 
 }  // namespace sdl

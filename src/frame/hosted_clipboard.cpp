@@ -1,7 +1,6 @@
 #include "hosted_clipboard.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 
 #include <cstdint>
 #include <exception>
@@ -15,10 +14,14 @@
 
 namespace {
 
-// A child of the application object, gone with it.
-QPointer<tk::TClipboardSharing>& Sharing() {
-  static QPointer<tk::TClipboardSharing> sharing;
-  return sharing;
+// The sharing is a child of the application object, which owns it and ends it: found there by
+// its name, as there is no other record of it.
+constexpr const char* SharingName = "sdlframe-clipboard-sharing";
+
+tk::TClipboardSharing* Sharing() {
+  QCoreApplication* const application = QCoreApplication::instance();
+  QObject* const found = application ? application->findChild<QObject*>(SharingName, Qt::FindDirectChildrenOnly) : nullptr;
+  return static_cast<tk::TClipboardSharing*>(found);
 }
 
 tk::TSelection ToolkitSelection(sdl::TSelection selection) {
@@ -48,7 +51,8 @@ void ShareClipboardWithHostedCode(sdl::TSdlWindowId window) {
   if (window == 0 || !QCoreApplication::instance()) return;
   if (!Sharing()) {
     try {
-      Sharing() = new tk::TClipboardSharing(QCoreApplication::instance());
+      auto* const sharing = new tk::TClipboardSharing(QCoreApplication::instance());
+      sharing->setObjectName(SharingName);
     } catch (const std::exception& error) {
       tk::OutputDebugString(std::string("The clipboard is not shared with hosted SDL code: ") + error.what());
       return;

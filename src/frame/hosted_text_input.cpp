@@ -12,8 +12,8 @@ tk::TInputMethodTarget& ComposeForHostedCode(QWidget& frame, std::function<sdl::
   auto* const target = new tk::TInputMethodTarget(frame);  // a child of the frame, gone with it
   target->OnAccepting = [window] { return window() != 0 && sdl::SDL_TextInputWanted(); };
   // SDL's rectangle is in pixels; without one, the frame's top left corner, as SDL's own windows.
-  target->OnCursorRectangle = [&frame] {
-    const TRect pixels = sdl::SDL_TextInputRect().value_or(TRect{});
+  target->OnCursorRectangle = [&frame, window] {
+    const TRect pixels = sdl::SDL_TextInputRect(window()).value_or(TRect{});
     const double ratio = frame.devicePixelRatioF();
     const int x = static_cast<int>(std::floor(pixels.Left / ratio)), y = static_cast<int>(std::floor(pixels.Top / ratio));
     return QRect(x, y, std::max(1, static_cast<int>(std::ceil(pixels.Right / ratio))),

@@ -84,10 +84,12 @@ void TSdlFrame::CreateWnd() {
 
 // SDL draws on X11 windows only. The toolkit runs on X11 wherever it can (through XWayland on a
 // Wayland desktop); a program that insists on another window system gets one clear line and no
-// SDL call on its windows.
+// SDL call on its windows. That it was said is kept on the application object, for its life.
 void TSdlFrame::ReportForeignWindowSystem() {
-  static bool reported = false;
-  if (std::exchange(reported, true)) return;
+  static constexpr const char* Reported = "sdlframe-reported-foreign-window-system";
+  QCoreApplication* const application = QCoreApplication::instance();
+  if (!application || application->property(Reported).toBool()) return;
+  application->setProperty(Reported, true);
   tk::OutputDebugString("TSdlFrame cannot draw: the window system is \"" + tk::PlatformName() +
                         "\", and SDL draws on X11 windows only; run the program on X11 (-platform xcb, "
                         "which also works on Wayland desktops through XWayland)");

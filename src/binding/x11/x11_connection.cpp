@@ -9,13 +9,19 @@
 namespace sdl::x11 {
 namespace {
 
-// SDL's video and what is kept for its connection, the program's one owner of both. Its stop is
-// written out in the order SDL's shutdown needs: SDL's XCloseDisplay makes requests, which reach
-// the watch on copies while it is installed, so the watch goes first and the state last.
+// SDL's video, what is kept for its connection and the layer's records of its windows (the
+// tenant), the program's one owner of all three. Its stop is written out in the order SDL's
+// shutdown needs: SDL's XCloseDisplay makes requests, which reach the watch on copies while it is
+// installed, so the watch goes first; the records are emptied while SDL still has the windows they
+// are kept for; the connection's state goes last. The tenant itself lives until the program ends
+// (a restarted video starts with no records but goes on with its texture ids).
 class TVideo {
  public:
   TVideo() = default;
-  ~TVideo() { Stop(); }
+  ~TVideo() {
+    Stop();
+    FTenant.reset();
+  }
   TVideo(const TVideo&) = delete;
   TVideo& operator=(const TVideo&) = delete;
 
@@ -27,6 +33,7 @@ class TVideo {
   void Stop() {
     if (::SDL_WasInit(SDL_INIT_VIDEO) != 0) {
       if (FConnection) StopWatchingRequests(*FConnection);
+      if (FTenant) FTenant->BeforeVideoQuits();
       ::SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     FConnection.reset();
@@ -35,8 +42,14 @@ class TVideo {
     if (!FConnection) FConnection = std::make_unique<TConnection>();
     return *FConnection;
   }
+  window_system::TVideoTenant* Tenant() const { return FTenant.get(); }
+  window_system::TVideoTenant& Hold(std::unique_ptr<window_system::TVideoTenant> tenant) {
+    FTenant = std::move(tenant);
+    return *FTenant;
+  }
 
  private:
+  std::unique_ptr<window_system::TVideoTenant> FTenant;
   std::unique_ptr<TConnection> FConnection;
 };
 
@@ -132,5 +145,7 @@ namespace sdl::window_system {
 
 int StartVideo() { return x11::Video().Start(); }
 void StopVideo() { x11::Video().Stop(); }
+TVideoTenant* VideoTenant() { return x11::Video().Tenant(); }
+TVideoTenant& HoldVideoTenant(std::unique_ptr<TVideoTenant> tenant) { return x11::Video().Hold(std::move(tenant)); }
 
 }  // namespace sdl::window_system
