@@ -21,7 +21,7 @@ install(FILES
   src/picture/picture_loader.h
   DESTINATION ${SDLFRAME_INCLUDE_DIR}/picture COMPONENT dev)
 install(FILES
-  src/toolkit/application.h src/toolkit/controls.h src/toolkit/custom_control.h src/toolkit/debug_output.h
+  src/toolkit/after_turn.h src/toolkit/application.h src/toolkit/controls.h src/toolkit/custom_control.h src/toolkit/debug_output.h
   src/toolkit/events.h src/toolkit/exceptions.h src/toolkit/native_input.h src/toolkit/guard.h src/toolkit/list.h src/toolkit/timer.h
   src/toolkit/window_system.h
   DESTINATION ${SDLFRAME_INCLUDE_DIR}/toolkit COMPONENT dev)

@@ -259,22 +259,17 @@ void TSdlFrame::Paint() {
 // turn of the message loop (the X server's expose of a window uncovered by a scroll, and the
 // form's own repaint of the area the frame is in): the frame is presented once, after the turn's
 // events, as SDL's present of a window framebuffer waits for the X server each time.
-void TSdlFrame::PresentAfterTurn() {
-  if (std::exchange(FPresentPosted, true)) return;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        FPresentPosted = false;
-        tk::Guarded([this] {
-          if (sdl::SDL_SelectRenderer(FWindowID) != 0) return;
-          // Posted pictures cover the whole frame: the newest, or the last one again at the new size.
-          if (!FPosted->Draw(TMailboxDisplay::TPresent::Whole, true)) sdl::RenderPresentWhole();
-          // SDL code hosted on the frame hears of it as for its own windows (after the new size,
-          // when SDL is yet to be told one: a paint follows that).
-          if (!FSizeTimer->isActive()) DeliverWindowChange(sdl::TWindowChange::Exposed);
-        });
-      },
-      Qt::QueuedConnection);
+void TSdlFrame::PresentAfterTurn() { FPresent.Ask(); }
+
+void TSdlFrame::PresentForPaints() {
+  tk::Guarded([this] {
+    if (sdl::SDL_SelectRenderer(FWindowID) != 0) return;
+    // Posted pictures cover the whole frame: the newest, or the last one again at the new size.
+    if (!FPosted->Draw(TMailboxDisplay::TPresent::Whole, true)) sdl::RenderPresentWhole();
+    // SDL code hosted on the frame hears of it as for its own windows (after the new size, when
+    // SDL is yet to be told one: a paint follows that).
+    if (!FSizeTimer->isActive()) DeliverWindowChange(sdl::TWindowChange::Exposed);
+  });
 }
 
 // SDL's window flags and events follow the frame being shown and hidden, as for its own windows,

@@ -146,6 +146,7 @@ class TSdlFrame : public tk::TCustomControl {
   bool InitRenderer(bool painting = false);
   void RaiseAvailableAfterPaint();
   void PresentAfterTurn();
+  void PresentForPaints();
   void FollowPointerOwner();
   void PrepareOpenGL();
   void TimerTick(tk::TObject* Sender);
@@ -169,7 +170,7 @@ class TSdlFrame : public tk::TCustomControl {
   std::chrono::steady_clock::time_point FLastResize{};
   sdl::TSdlSize FPixels;  // the size SDL was last told
   bool FPlaceUnknown = true;  // shown since SDL was last told where the window is
-  bool FPresentPosted = false;  // a paint's present waits for the end of the turn
+  tk::TAfterTurn FPresent{*this, [this] { PresentForPaints(); }};  // a paint's present waits for the end of the turn
   std::uint16_t FFramerate = 0;
   bool FActive = false;
   bool FRenderer = false;

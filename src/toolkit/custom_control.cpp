@@ -223,15 +223,10 @@ void TCustomControl::paintEvent(QPaintEvent*) {
 // The toolkit goes on with the control after its resize event, so OnResize, whose handler may
 // delete the control, its parent or its form, comes right after that: once for the sizes the
 // control took in one turn of the message loop.
-void TCustomControl::Resize() {
-  if (std::exchange(FResizePending, true)) return;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        FResizePending = false;
-        Guarded([this] { Raise(OnResize, this); });
-      },
-      Qt::QueuedConnection);
+void TCustomControl::Resize() { FResizeAfterTurn.Ask(); }
+
+void TCustomControl::RaiseResize() {
+  Guarded([this] { Raise(OnResize, this); });
 }
 
 void TCustomControl::resizeEvent(QResizeEvent*) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <utility>
 
+#include "after_turn.h"
 #include "events.h"
 #include "native_input.h"
 
@@ -160,6 +161,7 @@ class TCustomControl : public QWidget {
   void FollowHost();
   void KeepNativeWindow();
   void KeepWindowOnNewParent();
+  void RaiseResize();
 
   // Arranges the parent's controls whenever it is resized (once per parent, however many ask).
   static void WatchParent(QWidget* parent);
@@ -190,7 +192,8 @@ class TCustomControl : public QWidget {
   bool FChangingParent = false;  // between ParentAboutToChange and ParentChange
   WId FWindowBeforeParentChange = 0;
   bool FClickPending = false;
-  bool FResizePending = false;  // OnResize is yet to be raised for the latest size
+  // OnResize, raised once for the sizes of a turn.
+  TAfterTurn FResizeAfterTurn{*this, [this] { RaiseResize(); }};
   bool FHoverInput = false;  // the pointer is tracked for NativeInput, not for OnMouseMove
 };
 

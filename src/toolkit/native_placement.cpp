@@ -123,21 +123,16 @@ bool TNativePlacement::AtPlacement(const QRect& reported) const {
 
 // Every placement of a turn of the message loop goes to the X server together, once the turn's
 // events are handled.
-void TNativePlacement::FlushLater() {
-  if (std::exchange(FFlushPosted, true)) return;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        FFlushPosted = false;
-        FlushWindowSystem();
-        // The X server is asked where the window is on another connection than the one that
-        // placed it: only once it has carried out the placement does its answer hold.
-        if (std::exchange(FPlaceAsked, false)) {
-          SyncWindowSystem();
-          if (FMoved) FMoved(std::nullopt);
-        }
-      },
-      Qt::QueuedConnection);
+void TNativePlacement::FlushLater() { FFlush.Ask(); }
+
+void TNativePlacement::Flush() {
+  FlushWindowSystem();
+  // The X server is asked where the window is on another connection than the one that placed
+  // it: only once it has carried out the placement does its answer hold.
+  if (std::exchange(FPlaceAsked, false)) {
+    SyncWindowSystem();
+    if (FMoved) FMoved(std::nullopt);
+  }
 }
 
 void TNativePlacement::AskPlaceAfterFlush() {

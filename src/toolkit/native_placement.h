@@ -25,6 +25,8 @@
 
 class QWidget;
 
+#include "after_turn.h"
+
 namespace tk {
 
 class TNativePlacement : public QObject {
@@ -65,6 +67,7 @@ class TNativePlacement : public QObject {
   void Unwatch();
   void Watch(QWidget* widget);
   void FlushLater();
+  void Flush();
   // `moved` without a shift once this turn's placements reached the X server.
   void AskPlaceAfterFlush();
   bool AtPlacement(const QRect& reported) const;
@@ -82,7 +85,7 @@ class TNativePlacement : public QObject {
   QPoint FParentPlace;
   std::vector<QRect> FShape;
   bool FShaped = false;
-  bool FFlushPosted = false;
+  TAfterTurn FFlush{*this, [this] { Flush(); }};  // the turn's placements in one flush
   bool FPlaceAsked = false;
 };
 
