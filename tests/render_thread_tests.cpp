@@ -50,8 +50,63 @@ class RenderThreadTest : public FrameTest {
     SDL_GL_DeleteContext(context);
   }
 
+  // Like Render, but each picture is drawn in two steps a while apart: first all in the colour of
+  // an unfinished picture, which is never swapped, then in the picture's own colour. The thread
+  // takes SDL's window events off the queue as its own loop would: `told` is the last size SDL
+  // told it, `drawable` SDL_GL_GetDrawableSize at the first swap after that, `swappedAt` the size
+  // of the last picture swapped.
+  static constexpr unsigned Unfinished = 0xff00ff;
+  void RenderInTwoSteps(SDL_Window* window) {
+    SDL_GLContext const context = SDL_GL_CreateContext(window);
+    if (!context) {
+      failed = SDL_GetError();
+      started = true;
+      return;
+    }
+    using ClearColor = void (*)(float, float, float, float);
+    using Clear = void (*)(unsigned);
+    using Finish = void (*)();
+    using Viewport = void (*)(int, int, int, int);
+    const auto clearColor = reinterpret_cast<ClearColor>(SDL_GL_GetProcAddress("glClearColor"));
+    const auto clear = reinterpret_cast<Clear>(SDL_GL_GetProcAddress("glClear"));
+    const auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
+    const auto viewport = reinterpret_cast<Viewport>(SDL_GL_GetProcAddress("glViewport"));
+    const auto fill = [&](unsigned colour) {
+      clearColor(((colour >> 16) & 0xff) / 255.0f, ((colour >> 8) & 0xff) / 255.0f, (colour & 0xff) / 255.0f, 1.0f);
+      clear(0x4000 /* GL_COLOR_BUFFER_BIT */);
+      finish();
+    };
+    started = true;
+    for (unsigned n = 1; !stop; ++n) {
+      bool resized = false;
+      SDL_Event events[8];
+      for (int count; (count = SDL_PeepEvents(events, 8, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT)) > 0;)
+        for (int i = 0; i < count; ++i)
+          if (events[i].window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            told = Packed(events[i].window.data1, events[i].window.data2);
+            resized = true;
+          }
+      int w = 0, h = 0;
+      SDL_GL_GetDrawableSize(window, &w, &h);
+      viewport(0, 0, w, h);
+      fill(Unfinished);
+      std::this_thread::sleep_for(std::chrono::milliseconds(12));
+      fill(ColourOf(n));
+      SDL_GL_SwapWindow(window);
+      finish();
+      if (resized) drawable = Packed(w, h);
+      swappedAt = Packed(w, h);
+      shown = n;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_DeleteContext(context);
+  }
+  static std::uint64_t Packed(int w, int h) { return static_cast<std::uint64_t>(w) << 32 | static_cast<std::uint32_t>(h); }
+
   std::atomic<bool> started{false}, stop{false};
   std::atomic<unsigned> shown{0};
+  std::atomic<std::uint64_t> told{0}, drawable{0}, swappedAt{0};
   const char* failed = nullptr;
 };
 
@@ -99,6 +154,64 @@ TEST_F(RenderThreadTest, HostedOpenGlKeepsDrawingFromItsThreadWhileTheUiThreadHa
     if (!newest) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_TRUE(newest) << std::hex << middle() << " against " << ColourOf(shown);
+
+  stop = true;
+  renderer.join();
+  EXPECT_EQ(NewXErrors(), 0);
+}
+
+// A frame told that hosted code draws with OpenGL of its own never swaps the window's buffers
+// itself: its paints and new sizes would show the thread's unfinished picture. The thread hears
+// of each new size and draws its next picture at it.
+TEST_F(RenderThreadTest, AFrameLeftToHostedOpenGlNeverShowsTheThreadsUnfinishedPicturesAndTellsItNewSizes) {
+  TSdlFrame* const frame = AddFrame(TSdlFrame::rtOpenGL, 160, 120, 20);
+  frame->SetPresentOnPaint(false);
+  ASSERT_TRUE(ShowAndPaint(frame));
+  SDL_Window* const window = SDL_GetWindowFromID(frame->SdlWindow());
+  ASSERT_NE(window, nullptr);
+  xprobe::Display display;
+
+  std::thread renderer([&] { RenderInTwoSteps(window); });
+  ASSERT_TRUE(WaitUntil([&] { return started.load(); }));
+  ASSERT_EQ(failed, nullptr) << failed;
+  ASSERT_TRUE(WaitUntil([&] { return shown > 2; }));
+
+  // Paints (as when uncovered) and new sizes, each followed by a look at the screen while the
+  // thread is most likely between its two steps.
+  const auto showing = [&](int x, int y) {
+    const QImage image = display.Grab(frame->winId());
+    return image.isNull() ? 0xdeadbeefu : Shown(image, frame, x, y);
+  };
+  int unfinishedSeen = 0;
+  const QSize sizes[] = {{200, 150}, {180, 140}, {220, 160}};
+  for (int i = 0; i < 24; ++i) {
+    if (i % 8 == 7)
+      frame->resize(sizes[i / 8]);
+    else
+      frame->repaint();
+    QApplication::processEvents();
+    if (showing(frame->width() / 2, frame->height() / 2) == Unfinished) ++unfinishedSeen;
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 + i % 5));
+  }
+  EXPECT_EQ(unfinishedSeen, 0) << "the thread's unfinished picture reached the screen";
+
+  // The last size reached the thread as an event, with SDL's drawable size, before its next swap,
+  // and its pictures cover the frame at that size.
+  const qreal ratio = frame->devicePixelRatioF();
+  const std::uint64_t last = Packed(qRound(220 * ratio), qRound(160 * ratio));
+  EXPECT_TRUE(WaitUntil([&] {
+    QApplication::processEvents();
+    return told == last && swappedAt == last;
+  })) << "told " << (told >> 32) << "x" << (told & 0xffffffffu) << ", swapped at " << (swappedAt >> 32) << "x"
+      << (swappedAt & 0xffffffffu);
+  EXPECT_EQ(drawable.load(), last) << "the first swap after the event was at another size";
+  bool covered = false;
+  for (int tries = 0; tries < 50 && !covered; ++tries) {
+    const unsigned corner = showing(frame->width() - 2, frame->height() - 2), last = shown;
+    covered = corner == ColourOf(last) || corner == ColourOf(last + 1) || (last > 0 && corner == ColourOf(last - 1));
+    if (!covered) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(covered) << std::hex << showing(frame->width() - 2, frame->height() - 2);
 
   stop = true;
   renderer.join();

@@ -4,9 +4,12 @@
 // With --opengl a render thread draws instead, with an OpenGL context of its own made on the
 // frame's SDL window, current and swapped on that thread: a sweeping bar at 100 frames a second,
 // at the drawable size SDL says before each frame.
-// With --seconds N it closes itself after N seconds (blocking the UI thread for half a second in
-// the middle) and fails unless the frame showed what was posted, or with --opengl unless the render
-// thread swapped while the UI thread was blocked (used by the project's tests).
+// With --seconds N it closes itself after N seconds (with --opengl, N seconds after the render
+// thread first swapped), blocking the UI thread for half a second in the middle, and fails unless
+// the frame showed what was posted, or with --opengl unless the render thread swapped while the UI
+// thread was blocked (used by the project's tests). The render thread stops when the form is about
+// to close: closing a form destroys its native windows, and with them the frame's SDL window.
+#include <QEvent>
 #include <QPushButton>
 #include <SDL.h>
 #include <QTimer>
@@ -18,7 +21,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "frame/frame_mailbox.h"
@@ -81,6 +86,24 @@ void RenderWithOpenGl(SDL_Window* window, const std::atomic<bool>& stop, std::at
   SDL_GL_DeleteContext(context);
 }
 
+// Calls `closing` once when the widget is about to close, before closing takes its native
+// windows (and with them the frame's SDL window) away.
+class CloseWatch : public QObject {
+ public:
+  CloseWatch(QWidget& widget, std::function<void()> closing) : QObject(&widget), FClosing(std::move(closing)) {
+    widget.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close && FClosing) std::exchange(FClosing, nullptr)();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> FClosing;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,25 +127,38 @@ int main(int argc, char** argv) {
 
   std::atomic<bool> stop = false;
   if (openGl) {
-    // The render thread starts once the frame's SDL window exists; it stops before the frame goes.
+    // The render thread starts once the frame's SDL window exists, and stops when the form is
+    // about to close: closing a form destroys its native windows, the frame's SDL window with them.
     std::atomic<long> swaps = 0;
     long swapsBeforeBlock = 0, swapsAfterBlock = 0;
     std::thread renderer;
+    new CloseWatch(form, [&] {
+      stop = true;
+      if (renderer.joinable()) renderer.join();
+    });
+    // The picture is the render thread's alone: the frame's paints and new sizes leave it be.
+    frame->SetPresentOnPaint(false);
     frame->OnAvailable = [&](tk::TObject*) {
       SDL_Window* const window = SDL_GetWindowFromID(frame->SdlWindow());
-      if (window && !renderer.joinable()) renderer = std::thread([window, &stop, &swaps] { RenderWithOpenGl(window, stop, swaps); });
+      if (window && !stop && !renderer.joinable()) renderer = std::thread([window, &stop, &swaps] { RenderWithOpenGl(window, stop, swaps); });
     };
     if (seconds > 0) {
-      QTimer::singleShot(seconds * 500, [&] {
-        swapsBeforeBlock = swaps;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        swapsAfterBlock = swaps;
+      // Once the thread draws (a slow machine may take a while to show the form): half the time,
+      // then the UI thread blocked for half a second, then the rest, then the form closes.
+      auto* const drawing = new QTimer(&form);
+      QObject::connect(drawing, &QTimer::timeout, [&, drawing] {
+        if (swaps == 0) return;
+        drawing->stop();
+        QTimer::singleShot(seconds * 500, [&] {
+          swapsBeforeBlock = swaps;
+          std::this_thread::sleep_for(std::chrono::milliseconds(500));
+          swapsAfterBlock = swaps;
+          QTimer::singleShot(seconds * 500, [&form] { form.close(); });
+        });
       });
-      QTimer::singleShot(seconds * 1000, [&form] { form.close(); });
+      drawing->start(10);
     }
     const int status = application.Run(form);
-    stop = true;
-    if (renderer.joinable()) renderer.join();
     std::printf("swapped %ld, %ld while the UI thread was blocked\n", swaps.load(), swapsAfterBlock - swapsBeforeBlock);
     if (seconds > 0 && swapsAfterBlock - swapsBeforeBlock < 5) {
       std::fprintf(stderr, "the render thread did not draw while the UI thread was blocked\n");

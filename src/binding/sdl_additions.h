@@ -16,8 +16,10 @@ namespace sdl {
 // call on. Returns the size in pixels; 0 x 0 for an unknown window.
 TSdlSize SDL_SyncWindowSize(TSdlWindowId window);
 // The same with the size the window was given, in pixels, known to the caller: nothing is asked of
-// the window system.
-TSdlSize SDL_SetWindowPixelSize(TSdlWindowId window, TSdlSize pixels);
+// the window system. An OpenGL window's renderer presents once at a new size (OpenGL takes the
+// size for its buffers at a swap), unless `present` is false: the window's picture is then left to
+// whoever draws on it with OpenGL of its own, whose next swap takes the size.
+TSdlSize SDL_SetWindowPixelSize(TSdlWindowId window, TSdlSize pixels, bool present = true);
 // Positions and sizes given to the window's renderer are in units of `sx` by `sy` pixels
 // (1 by 1 until set). Rectangle edges are rounded to whole pixels, so rectangles that meet in
 // units meet in pixels and one covering the whole surface in units covers every pixel of it.

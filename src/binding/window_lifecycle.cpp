@@ -55,7 +55,7 @@ namespace {
 
 // `handOver` tells SDL the window's size when it changed and says whether it did.
 template <typename HandOver>
-TSdlSize FollowWindowSize(TSdlWindowId window, HandOver handOver) {
+TSdlSize FollowWindowSize(TSdlWindowId window, HandOver handOver, bool present = true) {
   SDL_Window* const sdlWindow = detail::WindowFromId(window);
   if (!sdlWindow) return {};
   const bool told = handOver(sdlWindow);
@@ -70,7 +70,7 @@ TSdlSize FollowWindowSize(TSdlWindowId window, HandOver handOver) {
     // OpenGL takes a window's new size for its buffers at the next swap: the renderer presents
     // what it holds once, so that its next drawing lands on buffers of the new size.
     SDL_Renderer* const renderer = ::SDL_GetRenderer(sdlWindow);
-    if (renderer && (::SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_OPENGL)) ::SDL_RenderPresent(renderer);
+    if (present && renderer && (::SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_OPENGL)) ::SDL_RenderPresent(renderer);
     // A software renderer draws on a new surface, of which nothing has been shown yet.
     detail::TWindowRecord& record = detail::records().Of(window);
     if (renderer && record.renderer == renderer && record.dirty) record.dirty->AddWhole();
@@ -82,8 +82,9 @@ TSdlSize FollowWindowSize(TSdlWindowId window, HandOver handOver) {
 
 TSdlSize SDL_SyncWindowSize(TSdlWindowId window) { return FollowWindowSize(window, window_system::SyncSize); }
 
-TSdlSize SDL_SetWindowPixelSize(TSdlWindowId window, TSdlSize pixels) {
-  return FollowWindowSize(window, [pixels](SDL_Window* sdlWindow) { return window_system::HandSize(sdlWindow, pixels.w, pixels.h); });
+TSdlSize SDL_SetWindowPixelSize(TSdlWindowId window, TSdlSize pixels, bool present) {
+  return FollowWindowSize(
+      window, [pixels](SDL_Window* sdlWindow) { return window_system::HandSize(sdlWindow, pixels.w, pixels.h); }, present);
 }
 
 void SDL_SetRenderUnits(TSdlWindowId window, double sx, double sy) {

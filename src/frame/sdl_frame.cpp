@@ -126,7 +126,7 @@ bool TSdlFrame::FollowSize() {
   if (FWindowID == 0 || width() <= 0 || height() <= 0) return false;
   const QSize native = NativePixels();
   if (native.width() != FPixels.w || native.height() != FPixels.h) tk::SyncWindowSystem();
-  const sdl::TSdlSize pixels = sdl::SDL_SetWindowPixelSize(FWindowID, {native.width(), native.height()});
+  const sdl::TSdlSize pixels = sdl::SDL_SetWindowPixelSize(FWindowID, {native.width(), native.height()}, FPresentOnPaint);
   if (pixels.w > 0 && pixels.h > 0)
     sdl::SDL_SetRenderUnits(FWindowID, static_cast<double>(pixels.w) / width(), static_cast<double>(pixels.h) / height());
   const bool changed = pixels.w != FPixels.w || pixels.h != FPixels.h;
@@ -215,7 +215,7 @@ void TSdlFrame::RaiseAvailableAfterPaint() {
       this,
       [this] {
         tk::Guarded([this] {
-          if (Raise(OnAvailable, this) && sdl::SDL_SelectRenderer(FWindowID) == 0) sdl::RenderPresentWhole();
+          if (Raise(OnAvailable, this) && FPresentOnPaint && sdl::SDL_SelectRenderer(FWindowID) == 0) sdl::RenderPresentWhole();
         });
       },
       Qt::QueuedConnection);
@@ -254,8 +254,9 @@ void TSdlFrame::Paint() {
 }
 
 // A paint comes when the window was uncovered, shown or resized: whatever of it the screen lost is
-// shown again, and SDL code hosted on the frame hears of it as for its own windows (after the new
-// size, when SDL is yet to be told one: a paint follows that). Paints come in bunches within one
+// shown again (unless the picture is hosted code's own: PresentOnPaint), and SDL code hosted on
+// the frame hears of it as for its own windows (after the new size, when SDL is yet to be told
+// one: a paint follows that). Paints come in bunches within one
 // turn of the message loop (the X server's expose of a window uncovered by a scroll, and the
 // form's own repaint of the area the frame is in): the frame is presented once, after the turn's
 // events, as SDL's present of a window framebuffer waits for the X server each time.
@@ -265,7 +266,7 @@ void TSdlFrame::PresentForPaints() {
   tk::Guarded([this] {
     if (sdl::SDL_SelectRenderer(FWindowID) != 0) return;
     // Posted pictures cover the whole frame: the newest, or the last one again at the new size.
-    if (!FPosted->Draw(TMailboxDisplay::TPresent::Whole, true)) sdl::RenderPresentWhole();
+    if (!FPosted->Draw(TMailboxDisplay::TPresent::Whole, true) && FPresentOnPaint) sdl::RenderPresentWhole();
     // SDL code hosted on the frame hears of it as for its own windows (after the new size, when
     // SDL is yet to be told one: a paint follows that).
     if (!FSizeTimer->isActive()) DeliverWindowChange(sdl::TWindowChange::Exposed);

@@ -33,6 +33,7 @@ class TSdlFrame : public tk::TCustomControl {
   Q_PROPERTY(TRendererType RendererType READ RendererType WRITE SetRendererType)
   Q_PROPERTY(bool Available READ Available STORED false)
   Q_PROPERTY(bool TabChangesFocus READ TabChangesFocus WRITE SetTabChangesFocus)
+  Q_PROPERTY(bool PresentOnPaint READ PresentOnPaint WRITE SetPresentOnPaint)
   Q_PROPERTY(bool FullScreen READ FullScreen WRITE SetFullScreen STORED false)
 
  public:
@@ -102,6 +103,17 @@ class TSdlFrame : public tk::TCustomControl {
   // Ctrl+Tab and Ctrl+Shift+Tab move the focus on instead.
   bool TabChangesFocus() const { return FTabChangesFocus; }
   void SetTabChangesFocus(bool Value) { FTabChangesFocus = Value; }
+
+  // Whether the frame presents its renderer when it paints and when its size changes (the
+  // default). Hosted code that draws on the frame's window with OpenGL of its own (a context made
+  // on SdlWindow's SDL window, on the UI thread or a thread of its own) turns it off: the picture
+  // is then that code's alone, as in SDL's own windows. The frame never swaps the window's buffers
+  // unasked (which would show whatever that code's back buffer holds, half drawn or older), hosted
+  // code hears of paints as SDL_WINDOWEVENT_EXPOSED and of sizes as SDL_WINDOWEVENT_SIZE_CHANGED
+  // (SDL_GL_GetDrawableSize has the new size from then on). Clear, assignImage, Flip and posted
+  // pictures still present.
+  bool PresentOnPaint() const { return FPresentOnPaint; }
+  void SetPresentOnPaint(bool Value) { FPresentOnPaint = Value; }
 
   // Whether the frame alone covers the whole screen its window was on, keeping its SDL window,
   // renderer and textures (its native window moves to a full-screen window of the frame's own and
@@ -179,6 +191,7 @@ class TSdlFrame : public tk::TCustomControl {
   TTextureList FTextureList;
   TRendererType FRendererType = rtOpenGL;
   bool FTabChangesFocus = true;
+  bool FPresentOnPaint = true;
   tk::TInputMethodTarget* FComposition = nullptr;  // a child of the frame (hosted_text_input.h)
   tk::TServerTurn* FKeyReleases = nullptr;  // a child of the frame (hosted_key_releases.h)
   std::unique_ptr<TMailboxDisplay> FPosted;  // pictures posted from other threads
