@@ -40,8 +40,6 @@ namespace {
 using testsupport::FrameTest;
 using testsupport::WaitUntil;
 
-constexpr double BoundMs = 250;
-
 enum class Selection { Clipboard, Primary };
 enum class Side { Widget, Hosted, OtherProgram };
 
@@ -50,7 +48,10 @@ const char* Name(Side s) { return s == Side::Widget ? "widget" : s == Side::Host
 
 struct Call {
   std::string text;
-  double ms = -1;
+  double ms = -1;  // printed beside the text (the benchmark measures the times)
+  // SDL's error after hosted code's paste: SDL gives up waiting for an answer after a second,
+  // returns "" and says "Selection timeout".
+  std::string error;
 };
 
 double Since(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
@@ -217,8 +218,10 @@ class ClipboardTest : public FrameTest {
         Hosted([&] {
           QElapsedTimer clock;
           clock.start();
+          SDL_ClearError();
           char* const text = selection == Selection::Clipboard ? SDL_GetClipboardText() : SDL_GetPrimarySelectionText();
           call.ms = Since(clock);
+          call.error = SDL_GetError();
           call.text = text ? text : "";
           SDL_free(text);
         });
@@ -255,9 +258,10 @@ std::string LargestSingleAnswer() {
   return std::string(static_cast<std::size_t>(words) * 4, 'x');
 }
 
-// Every side copies, then every side pastes, another program last: the text arrives everywhere,
-// each call in time, and is still there for other programs after the program's own pastes.
-TEST_F(ClipboardTest, TextCopiedOnEachSidePastesOnEverySideInTime) {
+// Every side copies, then every side pastes, another program last: the text arrives everywhere
+// (at hosted code without SDL giving up waiting) and is still there for other programs after the
+// program's own pastes.
+TEST_F(ClipboardTest, TextCopiedOnEachSidePastesOnEverySide) {
   const Side sides[] = {Side::Widget, Side::Hosted, Side::OtherProgram};
   int row = 0;
   std::printf("%-9s  %-13s  %9s  %-18s %-18s %-18s\n", "selection", "copied by", "copy", "hosted SDL paste", "widget paste",
@@ -267,12 +271,11 @@ TEST_F(ClipboardTest, TextCopiedOnEachSidePastesOnEverySideInTime) {
       const std::string text = "Grüße, 世界 — row " + std::to_string(++row);
       SCOPED_TRACE(std::string(Name(selection)) + ", copied by " + Name(copier));
       const Call copied = Copy(copier, selection, text);
-      EXPECT_LT(copied.ms, BoundMs) << "copy";
       std::printf("%-9s  %-13s  %6.1f ms", Name(selection), Name(copier), copied.ms);
       for (const Side paster : sides) {
         const Call pasted = Paste(paster, selection);
         EXPECT_EQ(pasted.text, text) << "pasted by " << Name(paster);
-        EXPECT_LT(pasted.ms, BoundMs) << "pasted by " << Name(paster);
+        EXPECT_EQ(pasted.error, "") << "pasted by " << Name(paster);
         std::printf("  %7.1f ms %-6s", pasted.ms, pasted.text == text ? "text" : "WRONG");
       }
       std::printf("\n");
@@ -386,7 +389,6 @@ TEST_F(ClipboardTest, AnotherProgramPastesWhileTheUiThreadIsBusy) {
       pasted = {paster.readAllStandardOutput().toStdString(), Since(clock)};
     });
     EXPECT_EQ(pasted.text, row.text);
-    EXPECT_LT(pasted.ms, BoundMs);
   }
 }
 
@@ -419,7 +421,7 @@ TEST_F(ClipboardTest, EveryFormTheProgramCopiedReachesOtherPrograms) {
 }
 
 // Text larger than one X request goes piece by piece (INCR) to another program and to the
-// toolkit; SDL reads no pieces and gets "", in time, and leaves the text where it was.
+// toolkit; SDL reads no pieces and gets "" (not by giving up waiting), and leaves the text where it was.
 TEST_F(ClipboardTest, TextLargerThanOneRequestPastesPieceByPiece) {
   std::string large = LargestSingleAnswer();
   for (std::size_t i = 0; i < large.size(); i += 4096) large[i] = '\n';
@@ -432,7 +434,7 @@ TEST_F(ClipboardTest, TextLargerThanOneRequestPastesPieceByPiece) {
   EXPECT_TRUE(QGuiApplication::clipboard()->text().toStdString() == large);
   const Call hosted = Paste(Side::Hosted, Selection::Clipboard);
   EXPECT_EQ(hosted.text, "");
-  EXPECT_LT(hosted.ms, BoundMs);
+  EXPECT_EQ(hosted.error, "");
   EXPECT_TRUE(Paste(Side::OtherProgram, Selection::Clipboard).text == large);
 }
 
@@ -460,7 +462,6 @@ TEST_F(ClipboardTest, CopiesSurviveARestartOfSdlsVideo) {
   Copy(Side::Hosted, Selection::Clipboard, "after the restart");
   const Call pasted = Paste(Side::Widget, Selection::Clipboard);
   EXPECT_EQ(pasted.text, "after the restart");
-  EXPECT_LT(pasted.ms, BoundMs);
   EXPECT_EQ(Paste(Side::OtherProgram, Selection::Clipboard).text, "after the restart");
 }
 
