@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foreign_window.h"
+
 namespace sdl {
 namespace {
 
@@ -85,6 +87,8 @@ void TDirtyAreas::Present(SDL_Renderer* renderer) {
     PresentWhole(renderer, target);
     return;
   }
+  FShownWidth = target.w;
+  FShownHeight = target.h;
   FPresented.clear();
   for (const SDL_Rect& area : FAreas) {
     SDL_Rect clipped;
@@ -105,6 +109,21 @@ void TDirtyAreas::PresentWhole(SDL_Renderer* renderer, const SDL_Rect& target) {
   FWhole = false;
   FAreas.clear();
   FPresented.assign(1, target);
+  FShownWidth = target.w;
+  FShownHeight = target.h;
+}
+
+void TDirtyAreas::ShowAgain(SDL_Renderer* renderer, const std::vector<SDL_Rect>& areas) {
+  SDL_Rect target{};
+  ::SDL_GetRendererOutputSize(renderer, &target.w, &target.h);
+  // The size is compared before the window surface is asked for: asked for after a new size, SDL
+  // would make the new one.
+  SDL_Window* const window = ::SDL_RenderGetWindow(renderer);
+  if (Empty() && window && !::SDL_GetRenderTarget(renderer) && target.w == FShownWidth && target.h == FShownHeight &&
+      window_system::PutBack(window, areas.data(), static_cast<int>(areas.size())))
+    return;
+  AddWhole();
+  Present(renderer);
 }
 
 }  // namespace sdl
