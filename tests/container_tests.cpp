@@ -29,7 +29,9 @@
 #include <vector>
 
 #include "frame/sdl_frame.h"
+#include "support/frame_fixture.h"
 #include "support/gui_test.h"
+#include "support/surfaces.h"
 #include "toolkit/debug_output.h"
 #include "toolkit/window_system.h"
 #include "x11_probe.h"
@@ -446,6 +448,99 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, TSdlFrame::
 INSTANTIATE_TEST_SUITE_P(Containers, ContainerTest,
                          ::testing::Combine(::testing::ValuesIn(Cases), ::testing::Values(TSdlFrame::rtSoftware, TSdlFrame::rtOpenGL)),
                          CaseName);
+
+// A scroll that moves a frame partly out of the viewport and back: the X server kept nothing of the
+// part that was out of view, and the frame shows its whole picture again, what it presented last
+// included (a software frame puts those pixels back without presenting), and what it drew since
+// its last Flip when it did (then presented with everything else).
+struct ScrolledBack {
+  const char* name;
+  TSdlFrame::TRendererType type;
+  bool drawnSince;
+};
+
+class ScrolledBackTest : public ::testing::TestWithParam<ScrolledBack> {
+ protected:
+  void TearDown() override {
+    form.reset();
+    testsupport::SyncSdlDisplay();
+  }
+  // Waits until the frame's window shows every pixel of the target; says where it first differs
+  // when it never does.
+  ::testing::AssertionResult ShowsTarget(const TSdlFrame* frame, const testsupport::FrameTest::Pixels& target) {
+    QImage shown;
+    QPoint differs;
+    const auto same = [&] {
+      shown = display.Grab(frame->winId());
+      if (shown.width() != target.pixels.w || shown.height() != target.pixels.h) return false;
+      for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+          if ((shown.pixel(x, y) & 0xffffffu) != target.Pixel(x, y)) {
+            differs = QPoint(x, y);
+            return false;
+          }
+      return true;
+    };
+    if (WaitUntil(same)) return ::testing::AssertionSuccess();
+    const auto hex = [](std::uint32_t colour) { return QString::number(colour & 0xffffffu, 16).toStdString(); };
+    return ::testing::AssertionFailure() << "the window is " << shown.width() << " x " << shown.height() << "; pixel "
+                                         << differs.x() << "," << differs.y() << " shows " << hex(shown.pixel(differs))
+                                         << ", the target holds " << hex(target.Pixel(differs.x(), differs.y()));
+  }
+
+  xprobe::Display display;
+  std::unique_ptr<QWidget> form = std::make_unique<QWidget>();
+};
+
+TEST_P(ScrolledBackTest, FrameShowsItsWholePictureAgain) {
+  const ScrolledBack& which = GetParam();
+  form->setWindowFlag(Qt::X11BypassWindowManagerHint);
+  form->resize(300, 200);
+  auto* const layout = new QVBoxLayout(form.get());
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* const area = new QScrollArea;
+  layout->addWidget(area);
+  auto* const content = new QWidget;
+  content->setFixedSize(260, 600);
+  auto* const frame = new TSdlFrame(content);
+  frame->SetRendererType(which.type);
+  frame->setGeometry(10, 40, 200, 120);
+  area->setWidget(content);
+  form->show();
+  ASSERT_TRUE(WaitUntil([&] { return frame->Available(); }));
+
+  // A picture over the whole frame, then a box presented on its own.
+  const testsupport::Surface picture = testsupport::Stripes(4, 1, {0xff0000, 0x0000ff, 0x00ff00, 0xffff00});
+  sdl::TSdlTexture texture;
+  frame->AddTexture(picture.get(), texture);
+  frame->DrawTexture(texture);
+  frame->Flip();
+  frame->DrawBox({30, 10, 40, 90}, {255, 255, 255, 0}, 255);
+  const testsupport::FrameTest::Pixels presented = testsupport::FrameTest::ReadBack(frame);
+  frame->Flip();
+  ASSERT_TRUE(ShowsTarget(frame, presented));
+  testsupport::FrameTest::Pixels target = presented;
+  if (which.drawnSince) {
+    frame->DrawBox({120, 5, 50, 100}, {0, 0, 0, 0}, 255);
+    target = testsupport::FrameTest::ReadBack(frame);
+  }
+
+  // Scrolled by 100 units: the frame's upper 60 units are out of view, its window cut there.
+  QScrollBar* const bar = area->verticalScrollBar();
+  const int before = display.GeometryOf(frame->winId()).y;
+  bar->setValue(100);
+  ASSERT_TRUE(WaitUntil([&] { return display.GeometryOf(frame->winId()).y < before; }));
+  testsupport::ProcessEventsFor(std::chrono::milliseconds(100));
+  bar->setValue(0);
+  ASSERT_TRUE(WaitUntil([&] { return display.GeometryOf(frame->winId()).y == before; }));
+  EXPECT_TRUE(ShowsTarget(frame, target));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ScrolledBackTest,
+                         ::testing::Values(ScrolledBack{"software", TSdlFrame::rtSoftware, false},
+                                           ScrolledBack{"software_drawn_since", TSdlFrame::rtSoftware, true},
+                                           ScrolledBack{"opengl", TSdlFrame::rtOpenGL, false}),
+                         [](const ::testing::TestParamInfo<ScrolledBack>& info) { return std::string(info.param.name); });
 
 // A graphics view draws the widgets it holds into its scene, off the screen: a frame there, given
 // to the scene itself or on a widget that is, makes no window of its own (none at the screen's

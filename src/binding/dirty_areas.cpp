@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foreign_window.h"
+
 namespace sdl {
 namespace {
 
@@ -85,6 +87,8 @@ void TDirtyAreas::Present(SDL_Renderer* renderer) {
     PresentWhole(renderer, target);
     return;
   }
+  FShownWidth = target.w;
+  FShownHeight = target.h;
   FPresented.clear();
   for (const SDL_Rect& area : FAreas) {
     SDL_Rect clipped;
@@ -105,6 +109,27 @@ void TDirtyAreas::PresentWhole(SDL_Renderer* renderer, const SDL_Rect& target) {
   FWhole = false;
   FAreas.clear();
   FPresented.assign(1, target);
+  FShownWidth = target.w;
+  FShownHeight = target.h;
+}
+
+void TDirtyAreas::ShowAgain(SDL_Renderer* renderer, const std::vector<SDL_Rect>& areas) {
+  SDL_Rect target{};
+  ::SDL_GetRendererOutputSize(renderer, &target.w, &target.h);
+  // The size is compared before the window surface is asked for: asked for after a new size, SDL
+  // would make the new one.
+  // The put back sends the pixels through the connection, SDL's present shares them with the X
+  // server: worth it for the strips a scroll uncovers, not for a whole frame shown again (a page
+  // of a tab), where the present's one wait costs less than copying the frame through the socket.
+  long long lost = 0;
+  for (const SDL_Rect& area : areas) lost += static_cast<long long>(area.w) * area.h;
+  const bool small = lost <= static_cast<long long>(target.w) * target.h / 4;
+  SDL_Window* const window = ::SDL_RenderGetWindow(renderer);
+  if (small && Empty() && window && !::SDL_GetRenderTarget(renderer) && target.w == FShownWidth &&
+      target.h == FShownHeight && window_system::PutBack(window, areas.data(), static_cast<int>(areas.size())))
+    return;
+  AddWhole();
+  Present(renderer);
 }
 
 }  // namespace sdl

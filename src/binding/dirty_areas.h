@@ -30,6 +30,11 @@ class TDirtyAreas {
   void Present(SDL_Renderer* renderer);
   // What the last present sent, in pixels.
   const std::vector<SDL_Rect>& LastPresented() const { return FPresented; }
+  // Shows `areas` of the window (the screen lost them) again as last presented: with nothing drawn
+  // since, on a target of the size presented last, the window surface holds exactly that, and
+  // those areas of it (at most a quarter of it) are put back without waiting for the X server;
+  // otherwise the whole target is presented, as SDL's present does. A put back is no present: LastPresented stays.
+  void ShowAgain(SDL_Renderer* renderer, const std::vector<SDL_Rect>& areas);
 
  private:
   void PresentWhole(SDL_Renderer* renderer, const SDL_Rect& target);
@@ -37,6 +42,9 @@ class TDirtyAreas {
   bool FWhole = true;  // a new renderer's target has never been shown
   std::vector<SDL_Rect> FAreas;
   std::vector<SDL_Rect> FPresented;
+  // The target's size at the last present: SDL makes a new window surface for a new size, of
+  // which nothing has been shown.
+  int FShownWidth = 0, FShownHeight = 0;
 };
 
 }  // namespace sdl

@@ -70,6 +70,11 @@ bool HandSize(SDL_Window* window, int width, int height);
 // changes nothing it reports, so that the window system's real size handed next is taken.
 void SettleOwnGeometry(SDL_Window* window);
 
+// Puts `count` areas (the window's pixels) of the window's framebuffer, SDL's window surface, back on
+// the window as they are, without waiting for the X server (SDL's own present of a framebuffer
+// waits each time). False, with nothing sent, when the framebuffer's pixels are not 32 bits each.
+bool PutBack(SDL_Window* window, const SDL_Rect* areas, int count);
+
 // Each input becomes the event SDL would have read for a window it made itself, so SDL's own code
 // produces its events and keeps its state (focus, buttons, keys, modifiers, the window's place on
 // the screen).

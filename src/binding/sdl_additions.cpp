@@ -13,6 +13,16 @@ void RenderPresentWhole() {
   SDL_RenderPresent();
 }
 
+void RenderShowAgain(const std::vector<TRect>& areas) {
+  if (!selected.dirty) {
+    RenderPresentWhole();
+    return;
+  }
+  std::vector<SDL_Rect> pixels;
+  for (const TRect& area : areas) pixels.push_back({area.Left, area.Top, area.Right, area.Bottom});
+  selected.dirty->ShowAgain(selected.renderer, pixels);
+}
+
 std::vector<TRect> LastPresentedAreas() {
   if (!selected.renderer) return {};
   if (!selected.dirty) {

@@ -27,6 +27,11 @@ void SDL_SetRenderUnits(TSdlWindowId window, double sx, double sy);
 
 // Shows the whole target, as after the window was uncovered.
 void RenderPresentWhole();
+// Shows `areas` of the current renderer's window (in pixels; the screen lost them) again as last
+// presented. On a software renderer with nothing drawn since its last present, areas of at most a
+// quarter of the window are put back from the window surface without waiting for the X server;
+// otherwise this is RenderPresentWhole.
+void RenderShowAgain(const std::vector<TRect>& areas);
 // What the current renderer's last present sent to its window, in pixels; one rectangle of the
 // whole target for renderers that always present whole frames.
 std::vector<TRect> LastPresentedAreas();

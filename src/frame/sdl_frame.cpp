@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMetaEnum>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "binding/sdl.h"
 #include "binding/sdl_additions.h"
@@ -262,11 +264,31 @@ void TSdlFrame::Paint() {
 // events, as SDL's present of a window framebuffer waits for the X server each time.
 void TSdlFrame::PresentAfterTurn() { FPresent.Ask(); }
 
+// What a paint asks for is what the screen lost (an area a scroll uncovered, a page shown), in units;
+// the window's pixels are its edges scaled and rounded outward.
+void TSdlFrame::paintEvent(QPaintEvent* event) {
+  const double ratio = devicePixelRatioF();
+  for (const QRect& area : event->region()) {
+    const int left = static_cast<int>(std::floor(area.left() * ratio)), top = static_cast<int>(std::floor(area.top() * ratio));
+    const int right = static_cast<int>(std::ceil((area.left() + area.width()) * ratio));
+    const int bottom = static_cast<int>(std::ceil((area.top() + area.height()) * ratio));
+    FLost += QRect(left, top, right - left, bottom - top);
+  }
+  TCustomControl::paintEvent(event);
+}
+
+// Nothing new to show (the software renderer, nothing drawn since the last present): the lost
+// areas are put back as they were last presented, without waiting for the X server, where SDL's
+// present of the whole frame would wait for it once per frame (a scroll uncovers the edges of
+// many). Otherwise the whole frame is presented.
 void TSdlFrame::PresentForPaints() {
   tk::Guarded([this] {
+    const QRegion lost = std::exchange(FLost, QRegion());
     if (sdl::SDL_SelectRenderer(FWindowID) != 0) return;
+    std::vector<TRect> areas;
+    for (const QRect& area : lost) areas.push_back({area.x(), area.y(), area.width(), area.height()});
     // Posted pictures cover the whole frame: the newest, or the last one again at the new size.
-    if (!FPosted->Draw(TMailboxDisplay::TPresent::Whole, true) && FPresentOnPaint) sdl::RenderPresentWhole();
+    if (!FPosted->Draw(TMailboxDisplay::TPresent::Whole, true) && FPresentOnPaint) sdl::RenderShowAgain(areas);
     // SDL code hosted on the frame hears of it as for its own windows (after the new size, when
     // SDL is yet to be told one: a paint follows that).
     if (!FSizeTimer->isActive()) DeliverWindowChange(sdl::TWindowChange::Exposed);

@@ -1,7 +1,9 @@
 #pragma once
 // TSdlFrame: a control whose own native child window is wrapped as an SDL window. It creates an
-// SDL renderer on it when first needed, presents at every paint, offers drawing and texture
-// operations, keeps the textures made for it, and runs a frame timer.
+// SDL renderer on it when first needed, shows what it holds again at every paint, offers drawing
+// and texture operations, keeps the textures made for it, and runs a frame timer.
+#include <QRegion>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -151,6 +153,7 @@ class TSdlFrame : public tk::TCustomControl {
   bool focusNextPrevChild(bool next) override;
   void keyPressEvent(QKeyEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   bool CreateSdlWindow();
@@ -183,6 +186,7 @@ class TSdlFrame : public tk::TCustomControl {
   sdl::TSdlSize FPixels;  // the size SDL was last told
   bool FPlaceUnknown = true;  // shown since SDL was last told where the window is
   tk::TAfterTurn FPresent{*this, [this] { PresentForPaints(); }};  // a paint's present waits for the end of the turn
+  QRegion FLost;  // what the paints of the turn asked for, in the window's pixels
   std::uint16_t FFramerate = 0;
   bool FActive = false;
   bool FRenderer = false;
