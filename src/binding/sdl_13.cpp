@@ -52,15 +52,15 @@ void ForgetLostWindow(TSdlWindowId window) {
 }  // namespace
 
 int SDL_GetNumRenderDrivers() {
-  if (const auto* faked = seam::FakedDrivers(); faked && *faked) return static_cast<int>((*faked)->size());
+  if (const auto faked = seam::FakedDrivers()) return static_cast<int>(faked->size());
   return ::SDL_GetNumRenderDrivers();
 }
 
 int SDL_GetRenderDriverInfo(int index, TSdlRendererInfo* info) {
   if (!info) return ::SDL_SetError("Parameter 'info' is invalid");
   *info = TSdlRendererInfo{};
-  if (const auto* faked = seam::FakedDrivers(); faked && *faked) {
-    const auto& names = **faked;
+  if (const auto faked = seam::FakedDrivers()) {
+    const auto& names = *faked;
     if (index < 0 || index >= static_cast<int>(names.size()))
       return ::SDL_SetError("index must be in the range of 0 - %d", static_cast<int>(names.size()) - 1);
     info->name = names[static_cast<std::size_t>(index)];
