@@ -6,7 +6,9 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace tk {
 
@@ -46,11 +48,22 @@ class TApplication {
   // The text the report shows for an exception message (the "." rule).
   static std::string ReportText(const std::string& message);
 
+  // An answer standing in for the user at the next file dialog (TOpenDialog::AnswerNextWith): the
+  // file chosen (none: cancel) and where the file the dialog would offer goes.
+  struct TDialogAnswer {
+    std::optional<std::string> choice;
+    std::string* offered = nullptr;
+  };
+  void AnswerNextDialog(TDialogAnswer answer) { FDialogAnswer = std::move(answer); }
+  std::optional<TDialogAnswer> TakeDialogAnswer() { return std::exchange(FDialogAnswer, std::nullopt); }
+
  private:
   std::unique_ptr<QApplication> FQt;
   std::string FTitle;
   ReportFunction FReport;
   bool FReporting = false;
+  // Kept from AnswerNextDialog until the next dialog takes it, at most for the application's life.
+  std::optional<TDialogAnswer> FDialogAnswer;
 };
 
 // The program's application object, while one exists.
