@@ -55,9 +55,9 @@ void SDL_ShiftWindowPosition(TSdlWindowId window, std::int32_t dx, std::int32_t 
   if (sdlWindow) window_system::ShiftPosition(sdlWindow, dx, dy);
 }
 
-void SDL_FollowInputModes(TSdlWindowId window) {
+void SDL_NoteInputModes(TSdlWindowId window) {
   SDL_Window* const sdlWindow = detail::WindowFromId(window);
-  if (sdlWindow) window_system::FollowProgram(sdlWindow);
+  if (sdlWindow) window_system::NoteInputModes(sdlWindow);
 }
 
 bool SDL_HostedCodeReadsEvents(TSdlWindowId window) {

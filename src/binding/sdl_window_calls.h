@@ -14,8 +14,8 @@ namespace sdl {
 // real place, size and showing again (SDL_GetWindowPosition and SDL_GetWindowSize report them as
 // soon as the call returns, the showing at SDL's next pump), and `ignored` is given the call, as
 // "SDL_SetWindowPosition(10, 20)", once per call. Raising makes no line (SDL's own pointer grab
-// raises the window). Full screen is taken back after the program's SDL code ran
-// (SDL_FollowInputModes). Nothing for an unknown window or one SDL does not wrap on X11.
+// raises the window). Full screen hosted code asks for is the frame's, taken
+// after the program's SDL code ran (sdl_full_screen.h). Nothing for an unknown window or one SDL does not wrap on X11.
 void SDL_KeepWindowPlace(TSdlWindowId window, std::function<void(const std::string& call)> ignored);
 
 }  // namespace sdl

@@ -5,7 +5,8 @@
 namespace sdl {
 namespace {
 
-int Follow(int& sum, int units) {
+// Adds `units` to the sum (started again when the direction turns) and takes the whole steps out.
+int StepsOf(int& sum, int units) {
   if ((units > 0 && sum < 0) || (units < 0 && sum > 0)) sum = 0;
   sum += units;
   const int steps = sum / WheelUnitsPerStep;  // towards zero, as SDL rounds the sum
@@ -17,8 +18,8 @@ int Follow(int& sum, int units) {
 
 TWheelSteps::TMove TWheelSteps::Add(int unitsX, int unitsY) {
   TMove move;
-  move.x = Follow(FSumX, unitsX);
-  move.y = Follow(FSumY, unitsY);
+  move.x = StepsOf(FSumX, unitsX);
+  move.y = StepsOf(FSumY, unitsY);
   move.preciseX = static_cast<float>(unitsX) / WheelUnitsPerStep;
   move.preciseY = static_cast<float>(unitsY) / WheelUnitsPerStep;
   return move;

@@ -53,9 +53,10 @@ void SDL_DestroyWindow(TSdlWindowId window) {
 
 namespace {
 
-// `handOver` tells SDL the window's size when it changed and says whether it did.
+// Hands SDL the window's size: `handOver` tells SDL the size when it changed and says whether it
+// did; the size SDL then has is returned and kept as the one last handed over.
 template <typename HandOver>
-TSdlSize FollowWindowSize(TSdlWindowId window, HandOver handOver) {
+TSdlSize HandOverWindowSize(TSdlWindowId window, HandOver handOver) {
   SDL_Window* const sdlWindow = detail::WindowFromId(window);
   if (!sdlWindow) return {};
   const bool told = handOver(sdlWindow);
@@ -80,10 +81,10 @@ TSdlSize FollowWindowSize(TSdlWindowId window, HandOver handOver) {
 
 }  // namespace
 
-TSdlSize SDL_SyncWindowSize(TSdlWindowId window) { return FollowWindowSize(window, window_system::SyncSize); }
+TSdlSize SDL_SyncWindowSize(TSdlWindowId window) { return HandOverWindowSize(window, window_system::SyncSize); }
 
 TSdlSize SDL_SetWindowPixelSize(TSdlWindowId window, TSdlSize pixels) {
-  return FollowWindowSize(window, [pixels](SDL_Window* sdlWindow) { return window_system::HandSize(sdlWindow, pixels.w, pixels.h); });
+  return HandOverWindowSize(window, [pixels](SDL_Window* sdlWindow) { return window_system::HandSize(sdlWindow, pixels.w, pixels.h); });
 }
 
 void SDL_SetRenderUnits(TSdlWindowId window, double sx, double sy) {

@@ -4,7 +4,7 @@
 #include "sdl_frame.h"
 #include "toolkit/window_system.h"
 
-void FollowHostedFullScreen(TSdlFrame& frame) {
+void ApplyHostedFullScreen(TSdlFrame& frame) {
   const bool asked = sdl::SDL_WindowFullScreen(frame.SdlWindow());
   if (frame.SdlWindow() == 0 || asked == frame.FullScreen()) return;
   sdl::SDL_SettleFullScreenChange(frame.SdlWindow());
