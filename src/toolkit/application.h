@@ -19,9 +19,9 @@ class TApplication {
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
-  // A program's entry point calls these as with the older toolkit; the constructor has prepared
-  // everything, and there is one top-level window per form here, each with its own taskbar entry,
-  // so neither changes anything.
+  // Kept for programs written against the older toolkit, whose entry point calls them; neither
+  // changes anything here: the constructor has prepared everything, and every form is a top-level
+  // window of its own with its own taskbar entry.
   void Initialize() {}
   bool MainFormOnTaskbar = false;
 
