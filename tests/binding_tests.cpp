@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "binding/alpha_blend.h"
+#include "binding/drawing/alpha_blend.h"
 #include "binding/sdl.h"
 #include "binding/sdl_13.h"
 #include "binding/sdl_additions.h"

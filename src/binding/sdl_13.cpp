@@ -8,12 +8,12 @@
 
 #include <cstring>
 
-#include "render_selection.h"
+#include "binding/drawing/render_selection.h"
 #include "seam_hook.h"
-#include "texture_registry.h"
-#include "window_drawing.h"
-#include "window_records.h"
-#include "window_lookup.h"
+#include "binding/drawing/texture_registry.h"
+#include "binding/drawing/window_drawing.h"
+#include "binding/windows/window_records.h"
+#include "binding/windows/window_lookup.h"
 
 namespace sdl {
 namespace {

@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include "foreign_window.h"
-#include "wheel_steps.h"
-#include "window_lookup.h"
-#include "window_records.h"
+#include "binding/input/wheel_steps.h"
+#include "binding/windows/window_lookup.h"
+#include "binding/windows/window_records.h"
 
 namespace sdl {
 namespace {

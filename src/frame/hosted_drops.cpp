@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "binding/sdl_drop.h"
+#include "binding/input/sdl_drop.h"
 #include "toolkit/drop_target.h"
 
 void TakeDropsForHostedCode(QWidget& frame, std::function<sdl::TSdlWindowId()> window) {

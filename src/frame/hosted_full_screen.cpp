@@ -1,6 +1,6 @@
 #include "hosted_full_screen.h"
 
-#include "binding/sdl_full_screen.h"
+#include "binding/windows/sdl_full_screen.h"
 #include "sdl_frame.h"
 #include "toolkit/window_system.h"
 

@@ -15,7 +15,7 @@
 #include "binding/sdl.h"
 #include "binding/sdl_additions.h"
 #include "binding/sdl_input.h"
-#include "binding/sdl_window_calls.h"
+#include "binding/windows/sdl_window_calls.h"
 #include "hosted_clipboard.h"
 #include "hosted_drops.h"
 #include "hosted_full_screen.h"

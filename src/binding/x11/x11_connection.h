@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "../sdl_clipboard.h"
+#include "../input/sdl_clipboard.h"
 
 namespace sdl::x11 {
 
