@@ -26,7 +26,7 @@ cmake --install "$build" --prefix "$work/prefix" >/dev/null
 if find "$work/prefix" -iname '*seam*' | grep . >/dev/null; then
   echo "the installed tree holds a test seam file:"; find "$work/prefix" -iname '*seam*'; exit 1
 fi
-if nm -C --defined-only "$work/prefix"/lib/libsdlframe* 2>/dev/null | grep 'seam::FailOnce' >/dev/null; then
+if nm -C --defined-only "$work/prefix"/lib/libsdlframe* 2>/dev/null | grep 'seam::TSdlSeam' >/dev/null; then
   echo "the installed libraries hold the test seam"; exit 1
 fi
 if [[ "${1}" == "--shared" ]]; then

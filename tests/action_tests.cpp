@@ -215,9 +215,10 @@ TEST_F(ActionTest, APictureWithASideOver65535PixelsIsDrawnOrRefusedNamingItsSide
 }
 
 TEST_F(ActionTest, APictureSdlRefusesIsReportedWithSdlsText) {
-  sdl::seam::FailOnce(sdl::seam::Call::CreateTextureFromSurface, "Texture dimensions are limited to 16384x16384");
+  sdl::seam::TSdlSeam seam;
+  seam.FailOnce(sdl::seam::Call::CreateTextureFromSurface, "Texture dimensions are limited to 16384x16384");
   Press(pictures.Stripes("red.png", {Qt::red}));
-  sdl::seam::Reset();
+  seam.Reset();
   ASSERT_EQ(Reports().size(), 1u);
   EXPECT_EQ(Reports()[0], "action_tests|Texture dimensions are limited to 16384x16384.");
   EXPECT_EQ(frame->Textures().Count(), 0);

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "binding/alpha_blend.h"
+#include "binding/drawing/alpha_blend.h"
 #include "binding/sdl.h"
 #include "binding/sdl_13.h"
 #include "binding/sdl_additions.h"
@@ -26,7 +26,9 @@ namespace {
 class BindingTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(sdl::SDL_InitSubSystem(sdl::SDL_VIDEO_SUBSYSTEM), 0) << sdl::SDL_GetError(); }
-  void TearDown() override { seam::Reset(); }
+  void TearDown() override { seam.Reset(); }
+
+  seam::TSdlSeam seam;
 
   // A real SDL window with a software renderer, named by its id.
   TSdlWindowId MakeWindowWithRenderer(int width = 64, int height = 48) {
@@ -67,7 +69,7 @@ TEST_F(BindingTest, FindRenderDriverOverAMadeUpDriverList) {
       {{"opengl"}, "software", -1},
   };
   for (const Case& c : cases) {
-    seam::FakeRenderDrivers(c.drivers);
+    seam.FakeRenderDrivers(c.drivers);
     EXPECT_EQ(sdl::FindRenderDriver(c.name), c.expected) << "looking up \"" << c.name << "\"";
   }
 }
@@ -148,7 +150,7 @@ TEST_F(BindingTest, CreateFromSurfaceRaisesWithSdlsTextAndTheSeamFailsOneCall) {
     EXPECT_STREQ(e.what(), "Parameter 'surface' is invalid");
   }
   SDL_Surface* const surface = ::SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
-  seam::FailOnce(seam::Call::CreateTextureFromSurface, "refused by the test");
+  seam.FailOnce(seam::Call::CreateTextureFromSurface, "refused by the test");
   EXPECT_THROW(
       {
         try {

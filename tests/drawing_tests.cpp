@@ -222,10 +222,10 @@ TEST_P(DrawingTest, APictureScaledOverTheFrameUsesEveryPixel) {
 }
 
 TEST_P(DrawingTest, AnAssertedCallThatFailsRaisesTheAssertionWithSourceAndLine) {
-  sdl::seam::FailOnce(sdl::seam::Call::RenderDrawRect);
+  seam.FailOnce(sdl::seam::Call::RenderDrawRect);
   const std::string message = MessageOf([&] { frame->FillColor({1, 2, 3, 0}, 255); });
   EXPECT_TRUE(std::regex_match(message, std::regex(R"(Assertion failure \(sdl_frame\.cpp, line \d+\))"))) << message;
-  sdl::seam::FailOnce(sdl::seam::Call::RenderDrawLine, "x", 2);  // the third line of the outline
+  seam.FailOnce(sdl::seam::Call::RenderDrawLine, "x", 2);  // the third line of the outline
   const std::string third = MessageOf([&] { frame->DrawRect(TRect{1, 1, 5, 5}, {}, 255); });
   EXPECT_NE(third, message) << "each asserted call has a line of its own";
   EXPECT_NO_THROW(frame->FillColor({}, 255)) << "only the armed calls failed";

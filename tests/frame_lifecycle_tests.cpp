@@ -172,7 +172,7 @@ TEST_F(FrameTest, AfterAnotherFramesLongHandlerTheTicksGoOnWithoutACatchUpBurst)
 
 TEST_F(FrameTest, AFailedRendererCreationIsReportedAsADebugLineAndRetried) {
   tk::DebugCapture debug;
-  sdl::seam::FailOnce(sdl::seam::Call::CreateRenderer, "no renderer today");
+  seam.FailOnce(sdl::seam::Call::CreateRenderer, "no renderer today");
   TSdlFrame* frame = AddFrame(TSdlFrame::rtSoftware);
   form->show();
   // The first paint fails and says so; a later paint creates the renderer.
@@ -185,7 +185,7 @@ TEST_F(FrameTest, AFailedRendererCreationIsReportedAsADebugLineAndRetried) {
 }
 
 TEST_F(FrameTest, FailingFirstDrawColourIsAnAssertionAndLeavesTheFrameUnavailable) {
-  sdl::seam::FailOnce(sdl::seam::Call::SetRenderDrawColor);
+  seam.FailOnce(sdl::seam::Call::SetRenderDrawColor);
   TSdlFrame* frame = AddFrame(TSdlFrame::rtSoftware);
   form->show();
   ASSERT_TRUE(WaitUntil([] { return !Reports().empty(); }));

@@ -102,12 +102,12 @@ void DeliverPosition(SDL_Window* window);
 // The same when the window moved by (dx, dy) pixels from the place SDL knows: nothing is asked.
 void ShiftPosition(SDL_Window* window, int dx, int dy);
 
-// Called after the program's SDL code ran. SDL reads relative motion and the global pointer
+// Called after the program's SDL code ran: notes whether it polls and selects raw input to match. SDL reads relative motion and the global pointer
 // position from XInput 2 raw events, which arrive for the whole screen; they are asked for only
 // while relative mode is on, or the program polls, so that nothing piles up on SDL's connection
 // when nobody reads it.
-void FollowProgram(SDL_Window* window);
-// Whether the program's SDL code emptied SDL's queue when it last ran (FollowProgram), or has
+void NoteInputModes(SDL_Window* window);
+// Whether the program's SDL code emptied SDL's queue when it last ran (NoteInputModes), or has
 // left nothing in it now.
 bool ProgramPolls(SDL_Window* window);
 

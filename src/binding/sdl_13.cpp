@@ -8,12 +8,12 @@
 
 #include <cstring>
 
-#include "render_selection.h"
+#include "binding/drawing/render_selection.h"
 #include "seam_hook.h"
-#include "texture_registry.h"
-#include "window_drawing.h"
-#include "window_records.h"
-#include "window_lookup.h"
+#include "binding/drawing/texture_registry.h"
+#include "binding/drawing/window_drawing.h"
+#include "binding/windows/window_records.h"
+#include "binding/windows/window_lookup.h"
 
 namespace sdl {
 namespace {
@@ -52,15 +52,15 @@ void ForgetLostWindow(TSdlWindowId window) {
 }  // namespace
 
 int SDL_GetNumRenderDrivers() {
-  if (const auto* faked = seam::FakedDrivers(); faked && *faked) return static_cast<int>((*faked)->size());
+  if (const auto faked = seam::FakedDrivers()) return static_cast<int>(faked->size());
   return ::SDL_GetNumRenderDrivers();
 }
 
 int SDL_GetRenderDriverInfo(int index, TSdlRendererInfo* info) {
   if (!info) return ::SDL_SetError("Parameter 'info' is invalid");
   *info = TSdlRendererInfo{};
-  if (const auto* faked = seam::FakedDrivers(); faked && *faked) {
-    const auto& names = **faked;
+  if (const auto faked = seam::FakedDrivers()) {
+    const auto& names = *faked;
     if (index < 0 || index >= static_cast<int>(names.size()))
       return ::SDL_SetError("index must be in the range of 0 - %d", static_cast<int>(names.size()) - 1);
     info->name = names[static_cast<std::size_t>(index)];

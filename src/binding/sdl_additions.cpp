@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "render_selection.h"
+#include "binding/drawing/render_selection.h"
 
 namespace sdl {
 

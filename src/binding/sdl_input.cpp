@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include "foreign_window.h"
-#include "wheel_steps.h"
-#include "window_lookup.h"
-#include "window_records.h"
+#include "binding/input/wheel_steps.h"
+#include "binding/windows/window_lookup.h"
+#include "binding/windows/window_records.h"
 
 namespace sdl {
 namespace {
@@ -55,9 +55,9 @@ void SDL_ShiftWindowPosition(TSdlWindowId window, std::int32_t dx, std::int32_t 
   if (sdlWindow) window_system::ShiftPosition(sdlWindow, dx, dy);
 }
 
-void SDL_FollowInputModes(TSdlWindowId window) {
+void SDL_NoteInputModes(TSdlWindowId window) {
   SDL_Window* const sdlWindow = detail::WindowFromId(window);
-  if (sdlWindow) window_system::FollowProgram(sdlWindow);
+  if (sdlWindow) window_system::NoteInputModes(sdlWindow);
 }
 
 bool SDL_HostedCodeReadsEvents(TSdlWindowId window) {

@@ -60,10 +60,10 @@ void SDL_DeliverWindowPosition(TSdlWindowId window);
 // was: SDL's place for it is shifted, without asking the window system.
 void SDL_ShiftWindowPosition(TSdlWindowId window, std::int32_t dx, std::int32_t dy);
 
-// Follows what the program's SDL code did when it last ran: whether it polls SDL's events and
-// whether it turned relative mouse mode on or off; full screen it asked for is taken back
-// (sdl_window_calls.h). Called after each run of that code.
-void SDL_FollowInputModes(TSdlWindowId window);
+// Notes what the program's SDL code did when it last ran: whether it polls SDL's events and
+// whether it turned relative mouse mode on or off, and asks SDL's connection for raw input to
+// match. Called after each run of that code.
+void SDL_NoteInputModes(TSdlWindowId window);
 
 // Whether the program's SDL code read SDL's events when it last ran: a program that hosts SDL
 // code, which may ask SDL for the pointer at any moment.

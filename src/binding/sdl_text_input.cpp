@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "foreign_window.h"
-#include "render_selection.h"
-#include "window_lookup.h"
-#include "window_records.h"
+#include "binding/drawing/render_selection.h"
+#include "binding/windows/window_lookup.h"
+#include "binding/windows/window_records.h"
 
 namespace sdl {
 namespace {

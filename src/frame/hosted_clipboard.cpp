@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "binding/sdl_clipboard.h"
+#include "binding/input/sdl_clipboard.h"
 #include "toolkit/clipboard_sharing.h"
 #include "toolkit/debug_output.h"
 #include "toolkit/guard.h"

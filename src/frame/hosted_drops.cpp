@@ -2,17 +2,17 @@
 
 #include <utility>
 
-#include "binding/sdl_drop.h"
+#include "binding/input/sdl_drop.h"
 #include "toolkit/drop_target.h"
 
 void TakeDropsForHostedCode(QWidget& frame, std::function<sdl::TSdlWindowId()> window) {
   auto* const target = new tk::TDropTarget(frame);  // a child of the frame, gone with it
   target->OnDragOver = [window] {
-    if (window() == 0) return tk::TDropOffer{};
+    if (window() == 0) return tk::TAcceptedDrops{};
     const sdl::TDropsWanted wanted = sdl::SDL_DropsWanted();
-    return tk::TDropOffer{wanted.files, wanted.text};
+    return tk::TAcceptedDrops{wanted.files, wanted.text};
   };
-  target->OnDropFiles = [window = std::move(window)](const tk::TDroppedItems& items) {
+  target->OnDrop = [window = std::move(window)](const tk::TDroppedItems& items) {
     sdl::SDL_DeliverDrop(window(), items.files, items.texts);
   };
 }

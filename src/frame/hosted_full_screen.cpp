@@ -1,10 +1,10 @@
 #include "hosted_full_screen.h"
 
-#include "binding/sdl_full_screen.h"
+#include "binding/windows/sdl_full_screen.h"
 #include "sdl_frame.h"
 #include "toolkit/window_system.h"
 
-void FollowHostedFullScreen(TSdlFrame& frame) {
+void ApplyHostedFullScreen(TSdlFrame& frame) {
   const bool asked = sdl::SDL_WindowFullScreen(frame.SdlWindow());
   if (frame.SdlWindow() == 0 || asked == frame.FullScreen()) return;
   sdl::SDL_SettleFullScreenChange(frame.SdlWindow());

@@ -4,8 +4,8 @@
 // frame's window takes the frame to full screen and back, as SetFullScreen does.
 class TSdlFrame;
 
-// Called after each OnTimer: a flag hosted code changed is followed by the frame.
-void FollowHostedFullScreen(TSdlFrame& frame);
+// Called after each OnTimer: a full-screen flag hosted code changed is applied to the frame.
+void ApplyHostedFullScreen(TSdlFrame& frame);
 // SDL's flag made the frame's: called while the frame's window is unmapped, on its way to or from
 // the stage (SDL notes the state at once there, where a mapped window waits for a window manager).
 void TellSdlOfFullScreen(TSdlFrame& frame, bool fullScreen);

@@ -14,7 +14,7 @@ class TInputMethodTarget;
 
 // Called once, by the frame's constructor, with the frame and the SDL window it wraps at the time
 // of asking (0 while none). The target is a child of the frame, gone with it; the frame calls its
-// Follow after each run of hosted code, to tell the input method what changed.
+// TellInputMethodOfChanges after each run of hosted code, to tell the input method what changed.
 tk::TInputMethodTarget& ComposeForHostedCode(QWidget& frame, std::function<sdl::TSdlWindowId()> window);
 // Called before SDL's video starts: SDL is kept from an input method of its own where the
 // toolkit's would compete with it (sdl::SDL_LeaveInputMethodTo).

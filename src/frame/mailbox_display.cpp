@@ -6,7 +6,7 @@
 
 #include "binding/sdl.h"
 #include "binding/sdl_additions.h"
-#include "binding/streamed_texture.h"
+#include "binding/drawing/streamed_texture.h"
 #include "toolkit/debug_output.h"
 #include "toolkit/window_painter.h"
 

@@ -17,7 +17,7 @@
 #include "binding/sdl.h"
 #include "binding/sdl_additions.h"
 #include "binding/sdl_input.h"
-#include "binding/sdl_window_calls.h"
+#include "binding/windows/sdl_window_calls.h"
 #include "hosted_clipboard.h"
 #include "hosted_drops.h"
 #include "hosted_full_screen.h"
@@ -110,7 +110,7 @@ bool TSdlFrame::CreateSdlWindow() {
   sdl::SDL_KeepWindowPlace(FWindowID, [](const std::string& call) {
     tk::OutputDebugString("TSdlFrame ignored hosted code's " + call + ": a frame is placed, sized and shown as its widget is");
   });
-  FollowSize();
+  TellSdlSize();
   WindowMoved();
   return true;
 }
@@ -124,7 +124,8 @@ bool TSdlFrame::CreateSdlWindow() {
 // The size in pixels is the one the toolkit's side gives the native window (NativePixels), known
 // without asking the X server. SDL's next present must land on the window at that size, so the
 // toolkit's connection is synced before SDL hears of a new size (once per new framebuffer).
-bool TSdlFrame::FollowSize() {
+// Hands SDL the size and the units; true when SDL's size changed.
+bool TSdlFrame::TellSdlSize() {
   if (FWindowID == 0 || width() <= 0 || height() <= 0) return false;
   const QSize native = NativePixels();
   if (native.width() != FPixels.w || native.height() != FPixels.h) tk::SyncWindowSystem();
@@ -172,7 +173,7 @@ void TSdlFrame::HandOverPendingSize() {
 
 void TSdlFrame::HandOverSize() {
   FSizeTimer->stop();
-  if (FollowSize()) update();
+  if (TellSdlSize()) update();
   FSizeHandedOver = std::chrono::steady_clock::now();
 }
 
@@ -192,7 +193,7 @@ bool TSdlFrame::InitRenderer(bool painting) {
   if (FRendererType != rtSoftware) PrepareOpenGL();
   const int index = sdl::FindRenderDriver(RendererDriverNames[FRendererType]);
   const sdl::TSdlWindowId window = FWindowID;
-  FollowSize();
+  TellSdlSize();
   if (sdl::SDL_CreateRenderer(window, index, sdl::SDL_RENDERER_PRESENTFLIP3 | sdl::SDL_RENDERER_ACCELERATED) != 0) {
     tk::OutputDebugString(std::string("SDL_CreateRenderer failed: ") + sdl::SDL_GetError());
   } else {
@@ -352,10 +353,10 @@ void TSdlFrame::TimerTick(tk::TObject*) {
     return;
   }
   if (!Raise(OnTimer, this)) return;
-  FollowHostedFullScreen(*this);
-  sdl::SDL_FollowInputModes(FWindowID);
-  FollowPointerOwner();
-  FComposition->Follow();
+  ApplyHostedFullScreen(*this);
+  sdl::SDL_NoteInputModes(FWindowID);
+  ReturnButtonsReleasedToSdl();
+  FComposition->TellInputMethodOfChanges();
 }
 
 // SDL code hosted on the frame polls SDL's events and state, which SDL keeps only for input it
@@ -394,12 +395,12 @@ void TSdlFrame::NativeInput(const tk::TNativeInput& input) {
   }
   sdl::SDL_DeliverInput(FWindowID, delivered);
   if (input.kind == tk::TNativeInputKind::KeyUp) FKeyReleases->Request();
-  FollowPointerOwner();
+  ReturnButtonsReleasedToSdl();
 }
 
 // While SDL holds the pointer its events reach SDL alone: a button the toolkit still has down, but
 // SDL up again, was released to SDL, and once SDL gives the pointer back the toolkit learns of it.
-void TSdlFrame::FollowPointerOwner() {
+void TSdlFrame::ReturnButtonsReleasedToSdl() {
   if (!FPointerLent) return;
   if (QGuiApplication::mouseButtons() == Qt::NoButton) {
     FPointerLent = false;

@@ -162,12 +162,12 @@ class TSdlFrame : public tk::TCustomControl {
   void RaiseAvailableAfterPaint();
   void PresentAfterTurn();
   void PresentForPaints();
-  void FollowPointerOwner();
+  void ReturnButtonsReleasedToSdl();
   void PrepareOpenGL();
   void TimerTick(tk::TObject* Sender);
   void AttachTimerHandler();
   void ReleaseSdlWindow();
-  bool FollowSize();
+  bool TellSdlSize();
   void HandOverSize();
   void HandOverPendingSize();
   void PaintPlaceholder();

@@ -6,7 +6,9 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace tk {
 
@@ -17,9 +19,9 @@ class TApplication {
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
-  // A program's entry point calls these as with the older toolkit; the constructor has prepared
-  // everything, and there is one top-level window per form here, each with its own taskbar entry,
-  // so neither changes anything.
+  // Kept for programs written against the older toolkit, whose entry point calls them; neither
+  // changes anything here: the constructor has prepared everything, and every form is a top-level
+  // window of its own with its own taskbar entry.
   void Initialize() {}
   bool MainFormOnTaskbar = false;
 
@@ -46,11 +48,22 @@ class TApplication {
   // The text the report shows for an exception message (the "." rule).
   static std::string ReportText(const std::string& message);
 
+  // An answer standing in for the user at the next file dialog (TOpenDialog::AnswerNextWith): the
+  // file chosen (none: cancel) and where the file the dialog would offer goes.
+  struct TDialogAnswer {
+    std::optional<std::string> choice;
+    std::string* offered = nullptr;
+  };
+  void AnswerNextDialog(TDialogAnswer answer) { FDialogAnswer = std::move(answer); }
+  std::optional<TDialogAnswer> TakeDialogAnswer() { return std::exchange(FDialogAnswer, std::nullopt); }
+
  private:
   std::unique_ptr<QApplication> FQt;
   std::string FTitle;
   ReportFunction FReport;
   bool FReporting = false;
+  // Kept from AnswerNextDialog until the next dialog takes it, at most for the application's life.
+  std::optional<TDialogAnswer> FDialogAnswer;
 };
 
 // The program's application object, while one exists.

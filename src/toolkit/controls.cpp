@@ -9,6 +9,7 @@
 #include <cmath>
 #include <utility>
 
+#include "application.h"
 #include "custom_control.h"
 #include "guard.h"
 
@@ -33,23 +34,13 @@ QString TOpenDialog::QtNameFilters(const std::string& filter) {
   return entries.join(QStringLiteral(";;"));
 }
 
-namespace {
-
-struct PendingAnswer {
-  std::optional<std::string> choice;
-  std::string* offered = nullptr;
-};
-std::optional<PendingAnswer> pendingAnswer;
-
-}  // namespace
-
 void TOpenDialog::AnswerNextWith(std::optional<std::string> choice, std::string* offered) {
-  pendingAnswer = PendingAnswer{std::move(choice), offered};
+  if (Application) Application->AnswerNextDialog({std::move(choice), offered});
 }
 
 bool TOpenDialog::Execute() {
-  if (pendingAnswer) {
-    const PendingAnswer answer = *std::exchange(pendingAnswer, std::nullopt);
+  if (const auto pending = Application ? Application->TakeDialogAnswer() : std::nullopt) {
+    const TApplication::TDialogAnswer& answer = *pending;
     if (answer.offered) *answer.offered = FileName;
     if (!answer.choice) return false;
     FileName = *answer.choice;

@@ -34,7 +34,8 @@ class TOpenDialog {
   bool Execute();
 
   // Stands in for the user, for tests of the programs using the dialog: the next Execute shows
-  // nothing and takes this answer (none: cancel); `offered` receives the file it would offer.
+  // nothing and takes this answer (none: cancel); `offered` receives the file it would offer. The
+  // application object keeps the answer until then (nothing is kept without one).
   static void AnswerNextWith(std::optional<std::string> choice, std::string* offered = nullptr);
 
   // The filter in Qt's form: "description (pattern)" entries separated by ";;".

@@ -68,7 +68,7 @@ void TCustomControl::KeepNativeWindow() {
 // child window there would be a window of its own on the screen, at the screen's corner. The
 // proxy polishes the widgets it embeds before it shows them, and a control given to such a
 // window changes parent: both come here before a native window is made.
-void TCustomControl::FollowHost() {
+void TCustomControl::CheckOffScreenHost() {
   const QWidget* const top = window();
   const bool offScreen = top->graphicsProxyWidget() != nullptr || top->testAttribute(Qt::WA_DontShowOnScreen);
   if (offScreen == FOffScreen) return;
@@ -181,11 +181,11 @@ bool TCustomControl::event(QEvent* event) {
       FWindowBeforeParentChange = internalWinId();
       break;
     case QEvent::Polish:
-      FollowHost();
+      CheckOffScreenHost();
       break;
     case QEvent::ParentChange:
       FChangingParent = false;
-      FollowHost();
+      CheckOffScreenHost();
       KeepWindowOnNewParent();
       FPlacement->Rewatch();
       JoinParent();

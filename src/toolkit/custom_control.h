@@ -22,8 +22,10 @@ namespace tk {
 class TNativePlacement;
 
 // The control's style, as controls of the older toolkit state it. csAcceptsControls and
-// csCaptureMouse are taken and change nothing: every Qt widget may hold children, and the window
-// system gives a control the pointer from a press to its release anyway.
+// csCaptureMouse are kept for programs written against that toolkit and change nothing here:
+// every Qt widget may hold children, and the window system gives a control the pointer from a
+// press to its release anyway. The others set the widget's attributes (SetControlStyle) or say
+// which clicks it raises.
 enum TControlStyleFlag : unsigned {
   csAcceptsControls = 1u << 0,
   csCaptureMouse = 1u << 1,
@@ -158,7 +160,7 @@ class TCustomControl : public QWidget {
   void WindowCreated();
   void DestroyHandle();
   void JoinParent();
-  void FollowHost();
+  void CheckOffScreenHost();
   void KeepNativeWindow();
   void KeepWindowOnNewParent();
   void RaiseResize();

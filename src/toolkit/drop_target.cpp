@@ -31,7 +31,7 @@ TDroppedItems CarriedBy(const QMimeData& data) {
 }
 
 // What of that a control taking `offer` takes.
-TDroppedItems TakenOf(const TDroppedItems& carried, TDropOffer offer) {
+TDroppedItems TakenOf(const TDroppedItems& carried, TAcceptedDrops offer) {
   if (offer.files && !carried.files.empty()) return {carried.files, {}};
   if (offer.text) return {{}, carried.texts};
   return {};
@@ -45,7 +45,7 @@ TDropTarget::TDropTarget(QWidget& control) : QObject(&control) {
 }
 
 TDroppedItems TDropTarget::Taken(const TDroppedItems& carried) const {
-  TDropOffer offer;
+  TAcceptedDrops offer;
   Guarded([&] {
     if (OnDragOver) offer = OnDragOver();
   });
@@ -85,7 +85,7 @@ bool TDropTarget::eventFilter(QObject* watched, QEvent* event) {
       drop->setDropAction(Qt::CopyAction);
       drop->accept();
       Guarded([&] {
-        if (OnDropFiles) OnDropFiles(items);
+        if (OnDrop) OnDrop(items);
       });
       return true;
     }

@@ -15,7 +15,8 @@ class QWidget;
 
 namespace tk {
 
-struct TDropOffer {
+// What a control accepts of a drag at this step.
+struct TAcceptedDrops {
   bool files = false;
   bool text = false;
 };
@@ -32,11 +33,11 @@ class TDropTarget : public QObject {
   explicit TDropTarget(QWidget& control);
 
   // Asked as a drag enters the control and at each move over it.
-  std::function<TDropOffer()> OnDragOver;
-  // Called with what was dropped; never with nothing. Local files when the control takes files
-  // and some are offered, otherwise text when it takes text; a file URL naming another host is
-  // no file.
-  std::function<void(const TDroppedItems&)> OnDropFiles;
+  std::function<TAcceptedDrops()> OnDragOver;
+  // Called with what was dropped, files or text; never with nothing. Local files when the control
+  // takes files and some are offered, otherwise text when it takes text; a file URL naming
+  // another host is no file.
+  std::function<void(const TDroppedItems&)> OnDrop;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -58,7 +58,7 @@ QRect TInputMethodTarget::CursorRectangle() const {
   return rectangle;
 }
 
-void TInputMethodTarget::Follow() {
+void TInputMethodTarget::TellInputMethodOfChanges() {
   if (!FControl.hasFocus()) return;
   const bool accepting = Accepting();
   const QRect rectangle = CursorRectangle();

@@ -33,7 +33,7 @@ class TInputMethodTarget : public QObject {
   std::function<void(const TCompositionStep&)> OnCompose;
 
   // Tells the input method when the answers above changed while the control has the focus.
-  void Follow();
+  void TellInputMethodOfChanges();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -24,7 +24,7 @@ class FrameTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    sdl::seam::Reset();
+    seam.Reset();
     form.reset();
     SyncSdlDisplay();
   }
@@ -81,6 +81,7 @@ class FrameTest : public ::testing::Test {
     return tk::XErrorCount() - xErrorsBefore;
   }
 
+  sdl::seam::TSdlSeam seam;  // the SDL calls the test makes fail, for the test's life
   std::unique_ptr<QWidget> form;
   int available = 0;
   int ticks = 0;

@@ -2,66 +2,43 @@
 
 #include <SDL.h>
 
-#include <map>
-#include <optional>
-
 namespace sdl::seam {
-namespace {
 
-struct Armed {
-  std::string error;
-  int skip = 0;
-};
-
-std::map<Call, Armed>& armedCalls() {
-  static std::map<Call, Armed> calls;
-  return calls;
-}
-
-std::optional<std::vector<const char*>>& fakedDrivers() {
-  static std::optional<std::vector<const char*>> drivers;
-  return drivers;
-}
-
-bool shouldFail(Call call) {
-  auto& calls = armedCalls();
-  const auto found = calls.find(call);
-  if (found == calls.end()) return false;
+bool TSdlSeam::ShouldFail(Call call) {
+  const std::lock_guard lock(FLock);
+  const auto found = FArmed.find(call);
+  if (found == FArmed.end()) return false;
   if (found->second.skip > 0) {
     --found->second.skip;
     return false;
   }
   ::SDL_SetError("%s", found->second.error.c_str());
-  calls.erase(found);
-  detail::anyArmed = !calls.empty();
-  detail::OnArmedChanged();
+  FArmed.erase(found);
+  SetArmed(!FArmed.empty());
   return true;
 }
 
-void hook() {
-  detail::shouldFailArmed = shouldFail;
-  detail::fakedDrivers = &fakedDrivers();
+std::optional<std::vector<const char*>> TSdlSeam::FakedDrivers() {
+  const std::lock_guard lock(FLock);
+  return FDrivers;
 }
 
-}  // namespace
-
-void FailOnce(Call call, std::string error, int skip) {
-  hook();
-  armedCalls()[call] = Armed{std::move(error), skip};
-  detail::anyArmed = true;
-  detail::OnArmedChanged();
+void TSdlSeam::FailOnce(Call call, std::string error, int skip) {
+  const std::lock_guard lock(FLock);
+  FArmed[call] = TArmed{std::move(error), skip};
+  SetArmed(true);
 }
 
-void FakeRenderDrivers(std::vector<const char*> names) {
-  hook();
-  fakedDrivers() = std::move(names);
+void TSdlSeam::FakeRenderDrivers(std::vector<const char*> names) {
+  const std::lock_guard lock(FLock);
+  FDrivers = std::move(names);
 }
 
-void Reset() {
-  armedCalls().clear();
-  fakedDrivers().reset();
-  detail::anyArmed = false;
-  detail::OnArmedChanged();
+void TSdlSeam::Reset() {
+  const std::lock_guard lock(FLock);
+  FArmed.clear();
+  FDrivers.reset();
+  SetArmed(false);
 }
 
 }  // namespace sdl::seam

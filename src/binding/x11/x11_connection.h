@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "../sdl_clipboard.h"
+#include "../input/sdl_clipboard.h"
 
 namespace sdl::x11 {
 
@@ -121,9 +121,9 @@ XEvent Prepared(const TWindowHandles& x, int type);
 // notification's), the size the window's.
 XEvent ConfigureNotification(const TWindowHandles& x, int left, int top, int width, int height);
 
-// Asks for XInput 2 raw events on the root window when the program's SDL code reads them
-// (x11_xinput2.cpp, the one place that selects them).
-void FollowRawInput(TConnection& connection);
+// Asks for XInput 2 raw events on the root window when the program's SDL code reads them, and
+// stops asking when it no longer does (x11_xinput2.cpp, the one place that selects them).
+void SelectRawInputAsWanted(TConnection& connection);
 
 // SDL reads the event as if it came from the X server, then handles it at once; inside a TOnePump,
 // when the pump ends.

@@ -166,7 +166,7 @@ void Deliver(SDL_Window* window, const TInput& given) {
       break;
   }
   pump.Pump();
-  FollowRawInput(Connection());
+  SelectRawInputAsWanted(Connection());
 }
 
 bool Queue(SDL_Event& event) {

@@ -33,7 +33,7 @@ void SelectRawInput(TConnection& connection, bool wanted) {
 // as SDL's own windows get them: raw events are wanted while the program polls SDL, so that the
 // position is right from the first click on a frame that had neither, and in relative mode,
 // where they are the motion. A program that does not poll gets none piling up on SDL's connection.
-void FollowRawInput(TConnection& connection) {
+void SelectRawInputAsWanted(TConnection& connection) {
   const bool wanted = connection.polling || ::SDL_GetRelativeMouseMode();
   if (connection.rawSelected != wanted) SelectRawInput(connection, wanted);
 }
@@ -56,13 +56,13 @@ void StopRawInputEvents(SDL_Window* window) {
   x11::SelectRawInput(connection, false);
 }
 
-void FollowProgram(SDL_Window* window) {
+void NoteInputModes(SDL_Window* window) {
   x11::TWindowHandles x{};
   if (!x11::HandlesOf(window, x)) return;
   x11::TConnection& connection = x11::ConnectionOf(x.display);
   SDL_Event first;
   connection.polling = ::SDL_PeepEvents(&first, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0;
-  x11::FollowRawInput(connection);
+  x11::SelectRawInputAsWanted(connection);
 }
 
 // Also a program that reads SDL's events elsewhere than in the frame's ticks: nothing it was
