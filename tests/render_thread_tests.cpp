@@ -19,35 +19,62 @@ using testsupport::FrameTest;
 // The colour of the render thread's picture number `n`: a new one for each swap.
 unsigned ColourOf(unsigned n) { return 0x400000u | ((n * 7) & 0xffu) << 8 | ((n * 13) & 0xffu); }
 
+// The render thread's own OpenGL context on the window, current on that thread while it lives,
+// and the few OpenGL calls it draws with.
+class ThreadContext {
+ public:
+  explicit ThreadContext(SDL_Window* window) : FWindow(window), FContext(SDL_GL_CreateContext(window)) {
+    if (!FContext) return;
+    FClearColor = reinterpret_cast<void (*)(float, float, float, float)>(SDL_GL_GetProcAddress("glClearColor"));
+    FClear = reinterpret_cast<void (*)(unsigned)>(SDL_GL_GetProcAddress("glClear"));
+    FFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    FViewport = reinterpret_cast<void (*)(int, int, int, int)>(SDL_GL_GetProcAddress("glViewport"));
+  }
+  ~ThreadContext() {
+    if (!FContext) return;
+    SDL_GL_MakeCurrent(FWindow, nullptr);
+    SDL_GL_DeleteContext(FContext);
+  }
+  ThreadContext(const ThreadContext&) = delete;
+  ThreadContext& operator=(const ThreadContext&) = delete;
+
+  explicit operator bool() const { return FContext != nullptr; }
+  // The whole viewport in one colour, finished before this returns.
+  void Fill(unsigned colour) const {
+    FClearColor(((colour >> 16) & 0xff) / 255.0f, ((colour >> 8) & 0xff) / 255.0f, (colour & 0xff) / 255.0f, 1.0f);
+    FClear(0x4000 /* GL_COLOR_BUFFER_BIT */);
+    FFinish();
+  }
+  void Viewport(int width, int height) const { FViewport(0, 0, width, height); }
+  void Swap() const {
+    SDL_GL_SwapWindow(FWindow);
+    FFinish();
+  }
+
+ private:
+  SDL_Window* FWindow;
+  SDL_GLContext FContext;
+  void (*FClearColor)(float, float, float, float) = nullptr;
+  void (*FClear)(unsigned) = nullptr;
+  void (*FFinish)() = nullptr;
+  void (*FViewport)(int, int, int, int) = nullptr;
+};
+
 class RenderThreadTest : public FrameTest {
  protected:
   // Clears to the colour of each picture and swaps, until told to stop; `shown` is the last
   // picture swapped.
   void Render(SDL_Window* window) {
-    SDL_GLContext const context = SDL_GL_CreateContext(window);
-    if (!context) {
-      failed = SDL_GetError();
-      started = true;
-      return;
-    }
-    using ClearColor = void (*)(float, float, float, float);
-    using Clear = void (*)(unsigned);
-    using Finish = void (*)();
-    const auto clearColor = reinterpret_cast<ClearColor>(SDL_GL_GetProcAddress("glClearColor"));
-    const auto clear = reinterpret_cast<Clear>(SDL_GL_GetProcAddress("glClear"));
-    const auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
+    const ThreadContext gl(window);
+    if (!gl) failed = SDL_GetError();
     started = true;
+    if (!gl) return;
     for (unsigned n = 1; !stop; ++n) {
-      const unsigned colour = ColourOf(n);
-      clearColor(((colour >> 16) & 0xff) / 255.0f, ((colour >> 8) & 0xff) / 255.0f, (colour & 0xff) / 255.0f, 1.0f);
-      clear(0x4000 /* GL_COLOR_BUFFER_BIT */);
-      SDL_GL_SwapWindow(window);
-      finish();
+      gl.Fill(ColourOf(n));
+      gl.Swap();
       shown = n;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    SDL_GL_MakeCurrent(window, nullptr);
-    SDL_GL_DeleteContext(context);
   }
 
   // Like Render, but each picture is drawn in two steps a while apart: first all in the colour of
@@ -57,26 +84,10 @@ class RenderThreadTest : public FrameTest {
   // of the last picture swapped.
   static constexpr unsigned Unfinished = 0xff00ff;
   void RenderInTwoSteps(SDL_Window* window) {
-    SDL_GLContext const context = SDL_GL_CreateContext(window);
-    if (!context) {
-      failed = SDL_GetError();
-      started = true;
-      return;
-    }
-    using ClearColor = void (*)(float, float, float, float);
-    using Clear = void (*)(unsigned);
-    using Finish = void (*)();
-    using Viewport = void (*)(int, int, int, int);
-    const auto clearColor = reinterpret_cast<ClearColor>(SDL_GL_GetProcAddress("glClearColor"));
-    const auto clear = reinterpret_cast<Clear>(SDL_GL_GetProcAddress("glClear"));
-    const auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
-    const auto viewport = reinterpret_cast<Viewport>(SDL_GL_GetProcAddress("glViewport"));
-    const auto fill = [&](unsigned colour) {
-      clearColor(((colour >> 16) & 0xff) / 255.0f, ((colour >> 8) & 0xff) / 255.0f, (colour & 0xff) / 255.0f, 1.0f);
-      clear(0x4000 /* GL_COLOR_BUFFER_BIT */);
-      finish();
-    };
+    const ThreadContext gl(window);
+    if (!gl) failed = SDL_GetError();
     started = true;
+    if (!gl) return;
     for (unsigned n = 1; !stop; ++n) {
       bool resized = false;
       SDL_Event events[8];
@@ -88,19 +99,16 @@ class RenderThreadTest : public FrameTest {
           }
       int w = 0, h = 0;
       SDL_GL_GetDrawableSize(window, &w, &h);
-      viewport(0, 0, w, h);
-      fill(Unfinished);
+      gl.Viewport(w, h);
+      gl.Fill(Unfinished);
       std::this_thread::sleep_for(std::chrono::milliseconds(12));
-      fill(ColourOf(n));
-      SDL_GL_SwapWindow(window);
-      finish();
+      gl.Fill(ColourOf(n));
+      gl.Swap();
       if (resized) drawable = Packed(w, h);
       swappedAt = Packed(w, h);
       shown = n;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    SDL_GL_MakeCurrent(window, nullptr);
-    SDL_GL_DeleteContext(context);
   }
   static std::uint64_t Packed(int w, int h) { return static_cast<std::uint64_t>(w) << 32 | static_cast<std::uint32_t>(h); }
 
