@@ -62,13 +62,18 @@ class ThreadContext {
 
 class RenderThreadTest : public FrameTest {
  protected:
+  // Says the thread started, and why it cannot draw when its context was not made.
+  bool Started(const ThreadContext& gl) {
+    if (!gl) failed = SDL_GetError();
+    started = true;
+    return static_cast<bool>(gl);
+  }
+
   // Clears to the colour of each picture and swaps, until told to stop; `shown` is the last
   // picture swapped.
   void Render(SDL_Window* window) {
     const ThreadContext gl(window);
-    if (!gl) failed = SDL_GetError();
-    started = true;
-    if (!gl) return;
+    if (!Started(gl)) return;
     for (unsigned n = 1; !stop; ++n) {
       gl.Fill(ColourOf(n));
       gl.Swap();
@@ -85,9 +90,7 @@ class RenderThreadTest : public FrameTest {
   static constexpr unsigned Unfinished = 0xff00ff;
   void RenderInTwoSteps(SDL_Window* window) {
     const ThreadContext gl(window);
-    if (!gl) failed = SDL_GetError();
-    started = true;
-    if (!gl) return;
+    if (!Started(gl)) return;
     for (unsigned n = 1; !stop; ++n) {
       bool resized = false;
       SDL_Event events[8];

@@ -18,9 +18,8 @@ void RenderShowAgain(const std::vector<TRect>& areas) {
     RenderPresentWhole();
     return;
   }
-  std::vector<SDL_Rect> pixels;
-  for (const TRect& area : areas) pixels.push_back({area.Left, area.Top, area.Right, area.Bottom});
-  selected.dirty->ShowAgain(selected.renderer, pixels);
+  const SDL_Rect* const pixels = areas.empty() ? nullptr : detail::asSdlRect(areas.data());
+  selected.dirty->ShowAgain(selected.renderer, std::vector<SDL_Rect>(pixels, pixels + areas.size()));
 }
 
 std::vector<TRect> LastPresentedAreas() {
