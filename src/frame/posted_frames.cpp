@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 struct TPostedFrames::TBuffer {
-  std::vector<std::uint32_t> pixels;
+  std::vector<std::uint32_t> pixels;  // its size is the room the buffer has, written or not
   int width = 0;
   int height = 0;
   std::uint64_t number = 0;
@@ -85,7 +85,8 @@ bool TPostedFrames::Post(const void* pixels, int pitch, int width, int height, c
   }
   // The copy, outside the lock: the buffer is this producer's alone until it is published below.
   const std::size_t row = static_cast<std::size_t>(width) * 4;
-  buffer->pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (buffer->pixels.size() < count) buffer->pixels.resize(count);
   if (static_cast<std::size_t>(pitch) == row) {
     std::memcpy(buffer->pixels.data(), pixels, row * static_cast<std::size_t>(height));
   } else {
@@ -109,6 +110,7 @@ bool TPostedFrames::Post(const void* pixels, int pitch, int width, int height, c
       FChanged = Union(*FChanged, Clipped(*changed, width, height));
     FLastWidth = width;
     FLastHeight = height;
+    FPostsFollowTarget = width == FTarget.width && height == FTarget.height;
     if (FWaiting) {
       if (!FWaiting->counted) ++FCounts.superseded;
     } else {
@@ -129,9 +131,57 @@ bool TPostedFrames::Post(const void* pixels, int pitch, int width, int height, c
 }
 
 void TPostedFrames::SetTarget(int width, int height) {
-  const std::scoped_lock lock(FLock);
-  if (width == FTarget.width && height == FTarget.height) return;
-  FTarget = {width, height, FTarget.epoch + 1};
+  {
+    const std::scoped_lock lock(FLock);
+    if (width == FTarget.width && height == FTarget.height) return;
+    FTarget = {width, height, FTarget.epoch + 1};
+    if (!ShortOfBuffers()) return;
+  }
+  FPosted.notify_all();
+}
+
+// The size of the pictures to come: the last post's, or the target's while producers follow it
+// (and before the first post).
+std::size_t TPostedFrames::PixelsPostsBring() const {
+  const std::size_t last = static_cast<std::size_t>(FLastWidth) * static_cast<std::size_t>(FLastHeight);
+  if (!FPostsFollowTarget) return last;
+  return std::max(last, static_cast<std::size_t>(std::max(FTarget.width, 0)) * static_cast<std::size_t>(std::max(FTarget.height, 0)));
+}
+
+// Too small for the pictures to come, or far larger than they need (a frame that was maximized
+// once keeps no four screens' worth of buffers).
+bool TPostedFrames::Unprepared(const TBuffer& buffer) const {
+  const std::size_t room = buffer.pixels.size(), needed = PixelsPostsBring();
+  return room < needed || room / 4 > needed;
+}
+
+bool TPostedFrames::ShortOfBuffers() const {
+  if (FClosed) return false;
+  if (FBuffers.size() < ReadyBuffers) return true;
+  for (const auto& buffer : FBuffers)
+    if (buffer->holders == 0 && buffer.get() != FWaiting && Unprepared(*buffer)) return true;
+  return false;
+}
+
+void TPostedFrames::PrepareBuffers() {
+  while (true) {
+    TBuffer* buffer = nullptr;
+    std::size_t needed = 0;
+    {
+      const std::scoped_lock lock(FLock);
+      if (FClosed) return;
+      while (FBuffers.size() < ReadyBuffers) FBuffers.push_back(std::make_unique<TBuffer>());
+      needed = PixelsPostsBring();
+      for (const auto& candidate : FBuffers)
+        if (candidate->holders == 0 && candidate.get() != FWaiting && Unprepared(*candidate)) buffer = candidate.get();
+      if (!buffer) return;
+      buffer->holders = 1;  // as a producer does: nobody else takes it meanwhile
+    }
+    // Made and written here, outside the lock: the zeros fault in every page now.
+    std::vector<std::uint32_t> room(needed);
+    std::swap(buffer->pixels, room);
+    Release(*buffer);
+  }
 }
 
 void TPostedFrames::Close() {
@@ -172,6 +222,7 @@ std::optional<TPostedFrames::TTaken> TPostedFrames::TakeNewest() {
 std::optional<TPostedFrames::THeld> TPostedFrames::WaitForStalled(std::stop_token stop, TClock::duration longer) {
   std::unique_lock lock(FLock);
   while (!stop.stop_requested()) {
+    if (ShortOfBuffers()) return std::nullopt;
     const bool unseen = FWaiting && FWaiting->number > FPresenterShown;
     if (unseen && TClock::now() - FWaitingSince >= longer) {
       TBuffer& buffer = *FWaiting;
@@ -184,7 +235,7 @@ std::optional<TPostedFrames::THeld> TPostedFrames::WaitForStalled(std::stop_toke
       FPosted.wait_until(lock, stop, FWaitingSince + longer, [] { return false; });
     } else {
       FPresenterIdle = true;
-      FPosted.wait(lock, stop, [this] { return FWaiting && FWaiting->number > FPresenterShown; });
+      FPosted.wait(lock, stop, [this] { return (FWaiting && FWaiting->number > FPresenterShown) || ShortOfBuffers(); });
     }
   }
   return std::nullopt;

@@ -77,6 +77,11 @@ class TPostedFrames {
   std::optional<THeld> WaitForStalled(std::stop_token stop, TClock::duration longer);
   // Whether the UI thread has shown that post, or a newer one, already.
   bool ShownByFrame(std::uint64_t number) const;
+  // Also on the stall presenter's thread, never a producer's: makes the free buffers as large as
+  // the pictures posts bring, so that a post only copies. A buffer's first writes fault in each
+  // of its pages, which takes milliseconds for a large picture on some machines. WaitForStalled
+  // returns (with none) when buffers need it.
+  void PrepareBuffers();
 
   // Held by whoever puts pixels on the window (the UI thread's present, the stall presenter's), so
   // that each sees what the other has finished and a newer picture is never covered by an older.
@@ -85,6 +90,13 @@ class TPostedFrames {
  private:
   TBuffer& FreeBuffer();
   void Release(TBuffer& buffer);
+  std::size_t PixelsPostsBring() const;
+  bool Unprepared(const TBuffer& buffer) const;
+  bool ShortOfBuffers() const;
+
+  // Buffers kept ready for one producer: the one it writes, the one waiting, the one the UI
+  // thread shows and the one the stall presenter shows. More producers at once add their own.
+  static constexpr std::size_t ReadyBuffers = 4;
 
   mutable std::mutex FLock;
   std::condition_variable_any FPosted;
@@ -94,6 +106,7 @@ class TPostedFrames {
   // Changed since the UI thread last took a picture (none: all of it, as before the first post).
   std::optional<TArea> FChanged;
   int FLastWidth = 0, FLastHeight = 0;
+  bool FPostsFollowTarget = true;  // the last post came at the size Target said
   TTarget FTarget;
   TCounts FCounts;
   std::uint64_t FFrameShown = 0;      // the newest post the UI thread took

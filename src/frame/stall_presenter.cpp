@@ -15,7 +15,10 @@ TStallPresenter::~TStallPresenter() {
 }
 
 void TStallPresenter::Run(std::stop_token stop) {
-  while (std::optional<TPostedFrames::THeld> picture = FFrames->WaitForStalled(stop, StallAfter)) {
+  while (!stop.stop_requested()) {
+    FFrames->PrepareBuffers();
+    const std::optional<TPostedFrames::THeld> picture = FFrames->WaitForStalled(stop, StallAfter);
+    if (!picture) continue;  // stopped, or buffers to prepare
     const std::scoped_lock screen(FFrames->Screen());
     // The UI thread came back and showed it, or a newer one, meanwhile: putting it now would
     // cover a newer picture with an older one.
