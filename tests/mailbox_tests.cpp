@@ -121,32 +121,37 @@ TEST_P(MailboxTest, OnlyTheChangedAreasOfPostsAreTaken) {
   EXPECT_EQ(At(shown, 150, 110), Red);
 }
 
-// The UI thread blocked (as a long handler blocks it) until the window shows, read from another
-// X connection, the picture a producer posted meanwhile; after the block the frame goes on as usual.
+// A producer posts at 100/s while the UI thread shows its pictures as usual for a while; then the
+// UI thread is blocked (as a long handler blocks it) until the window shows, read from another X
+// connection, a picture posted during the block; after the block the frame goes on as usual.
 TEST_P(MailboxTest, PostsReachTheScreenWhileTheUiThreadIsBlocked) {
   const TFrameMailbox::TTarget target = mailbox->Target();
-  ASSERT_TRUE(Picture(target.width, target.height, Red, Blue).PostTo(*mailbox));
-  ASSERT_TRUE(WaitForScreen(Red, Blue));
-
-  std::atomic<bool> shownDuringBlock = false;
-  std::atomic<bool> blockOver = false;
+  std::atomic<std::uint32_t> newest = 0;
+  std::atomic<bool> over = false;
   std::thread producer([&] {
-    const Picture green(target.width, target.height, Green, White);
-    while (!blockOver) {
-      green.PostTo(*mailbox);
+    // Each picture in a colour of its own number.
+    for (std::uint32_t number = 1; !over; ++number) {
+      Picture(target.width, target.height, number).PostTo(*mailbox);
+      newest = number;
       std::this_thread::sleep_for(10ms);
     }
   });
+  testsupport::ProcessEventsFor(1s);
+  const std::uint32_t beforeBlock = newest;
+  ASSERT_GT(beforeBlock, 0u);
+  std::uint32_t shownDuringBlock = 0;
   std::thread watcher([&] {
     xprobe::Display own;
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!shownDuringBlock && std::chrono::steady_clock::now() < deadline)
-      shownDuringBlock = Shows(own.Grab(window), Green, White);
+    while (shownDuringBlock <= beforeBlock && std::chrono::steady_clock::now() < deadline) {
+      const QImage shown = own.Grab(window);
+      if (!shown.isNull()) shownDuringBlock = At(shown, shown.width() / 2, shown.height() / 2);
+    }
   });
   watcher.join();  // the UI thread reads no message meanwhile
-  blockOver = true;
+  over = true;
   producer.join();
-  EXPECT_TRUE(shownDuringBlock);
+  EXPECT_GT(shownDuringBlock, beforeBlock) << "posted before the block: " << beforeBlock;
 
   ASSERT_TRUE(Picture(target.width, target.height, Blue, Red).PostTo(*mailbox));
   EXPECT_TRUE(WaitForScreen(Blue, Red));

@@ -111,11 +111,13 @@ bool TPostedFrames::Post(const void* pixels, int pitch, int width, int height, c
     FLastWidth = width;
     FLastHeight = height;
     FPostsFollowTarget = width == FTarget.width && height == FTarget.height;
+    const TClock::time_point now = TClock::now();
     if (FWaiting) {
       if (!FWaiting->counted) ++FCounts.superseded;
     } else {
-      FWaitingSince = TClock::now();
+      FWaitingSince = now;
     }
+    FLastPost = now;
     FWaiting = buffer;
     wake = !std::exchange(FWakePending, true);
     notify = std::exchange(FPresenterIdle, false);
@@ -220,22 +222,37 @@ std::optional<TPostedFrames::TTaken> TPostedFrames::TakeNewest() {
 }
 
 std::optional<TPostedFrames::THeld> TPostedFrames::WaitForStalled(std::stop_token stop, TClock::duration longer) {
+  const std::stop_callback wakeForStop(stop, [this] {
+    const std::scoped_lock lock(FLock);
+    FPosted.notify_all();
+  });
   std::unique_lock lock(FLock);
   while (!stop.stop_requested()) {
     if (ShortOfBuffers()) return std::nullopt;
     const bool unseen = FWaiting && FWaiting->number > FPresenterShown;
-    if (unseen && TClock::now() - FWaitingSince >= longer) {
+    const TClock::time_point now = TClock::now();
+    if (unseen && now - FWaitingSince >= longer) {
       TBuffer& buffer = *FWaiting;
       ++buffer.holders;
       if (!std::exchange(buffer.counted, true)) ++FCounts.shown;
       FPresenterShown = buffer.number;
       return THeld(*this, buffer);
     }
+    // While posts keep coming, this thread looks on a clock of its own rather than being woken by
+    // each post: the thread a post wakes tends to run first on the poster's processor, which made
+    // posts take up to milliseconds. Half the wait: a picture is shown at most that late.
     if (unseen) {
-      FPosted.wait_until(lock, stop, FWaitingSince + longer, [] { return false; });
+      FPosted.wait_until(lock, FWaitingSince + longer);
+    } else if (now - FLastPost < PostsStillComing) {
+      FPosted.wait_until(lock, now + longer / 2);
     } else {
-      FPresenterIdle = true;
-      FPosted.wait(lock, stop, [this] { return (FWaiting && FWaiting->number > FPresenterShown) || ShortOfBuffers(); });
+      // Armed again at each wake: a post that finds the flag set clears it and wakes this wait,
+      // but the UI thread may have taken that picture before this thread looks.
+      FPosted.wait(lock, [this, &stop] {
+        if ((FWaiting && FWaiting->number > FPresenterShown) || ShortOfBuffers() || stop.stop_requested()) return true;
+        FPresenterIdle = true;
+        return false;
+      });
     }
   }
   return std::nullopt;

@@ -99,10 +99,13 @@ class TPostedFrames {
   static constexpr std::size_t ReadyBuffers = 4;
 
   mutable std::mutex FLock;
-  std::condition_variable_any FPosted;
+  std::condition_variable FPosted;
   std::vector<std::unique_ptr<TBuffer>> FBuffers;
   TBuffer* FWaiting = nullptr;
   TClock::time_point FWaitingSince{};  // since when some picture has waited, continuously
+  TClock::time_point FLastPost{};
+  // How long after a post the stall presenter keeps looking by itself, unwoken.
+  static constexpr std::chrono::milliseconds PostsStillComing{250};
   // Changed since the UI thread last took a picture (none: all of it, as before the first post).
   std::optional<TArea> FChanged;
   int FLastWidth = 0, FLastHeight = 0;
