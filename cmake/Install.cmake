@@ -33,4 +33,4 @@ configure_package_config_file(cmake/SdlFrameConfig.cmake.in ${CMAKE_CURRENT_BINA
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/SdlFrameConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/SdlFrameConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/SdlFrameConfigVersion.cmake
-  DESTINATION ${SDLFRAME_CMAKE_DIR} COMPONENT dev)
+  cmake/FindXcbShm.cmake DESTINATION ${SDLFRAME_CMAKE_DIR} COMPONENT dev)

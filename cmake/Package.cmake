@@ -23,7 +23,7 @@ set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "TSdlFrame, an SDL rendering surface contro
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libsdlframe-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_DESCRIPTION "TSdlFrame, an SDL rendering surface control for Qt programs (development)\n The library, its headers, its CMake package (find_package(SdlFrame)) and\n its Qt Designer plugin.")
-set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libsdl2-dev, libpng-dev, qt6-base-dev, libx11-dev, libxext-dev, libxi-dev, libxcb1-dev, libxcb-xfixes0-dev")
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libsdl2-dev, libpng-dev, qt6-base-dev, libx11-dev, libxext-dev, libxi-dev, libxcb1-dev, libxcb-xfixes0-dev, libxcb-shm0-dev")
 if(BUILD_SHARED_LIBS)
   set(CPACK_COMPONENT_DEV_DEPENDS runtime)
   set(CPACK_COMPONENT_PROGRAM_DEPENDS runtime)

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libpng-dev libimgui-dev libgl-dev
-  qt6-base-dev qt6-base-dev-tools qt6-tools-dev libqt6opengl6-dev libxcb1-dev libxcb-xfixes0-dev desktop-file-utils dpkg-dev
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev libqt6opengl6-dev libxcb1-dev libxcb-xfixes0-dev libxcb-shm0-dev desktop-file-utils dpkg-dev
   libx11-dev libxext-dev libxtst-dev libxi-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-dejavu-core
   xdotool xclip xcompmgr weston xwayland qt6-wayland ibus dbus

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
+
+#include "server_shared_memory.h"
 
 #include "window_system.h"
 // After the toolkit's headers, whose names Xlib's macros would replace.
 #include <X11/Xlib.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 namespace tk {
@@ -17,9 +21,11 @@ TWindowPainter::TWindowPainter(const std::string& display) {
     xcb_disconnect(FConnection);
     throw std::runtime_error("cannot connect to the X display \"" + display + "\" to paint on a window");
   }
+  FShared = std::make_unique<TServerSharedMemory>(FConnection);
 }
 
 TWindowPainter::~TWindowPainter() {
+  FShared.reset();
   if (FGc != 0) xcb_free_gc(FConnection, FGc);
   xcb_disconnect(FConnection);
 }
@@ -59,44 +65,70 @@ bool TWindowPainter::Prepare(std::uint32_t window) {
   return true;
 }
 
+namespace {
+
+// `width` x `height` pixels (rows `pitch` bytes apart) into `to`, rows `targetWidth` pixels apart,
+// scaled by the nearest pixel to `targetWidth` x `targetHeight`.
+void CopyScaled(const std::uint32_t* pixels, int pitch, int width, int height, std::uint32_t* to, int targetWidth,
+                int targetHeight) {
+  const int rowWords = pitch / 4;
+  for (int y = 0; y < targetHeight; ++y) {
+    const std::uint32_t* const from = pixels + static_cast<std::ptrdiff_t>(y * height / targetHeight) * rowWords;
+    std::uint32_t* const row = to + static_cast<std::ptrdiff_t>(y) * targetWidth;
+    if (width == targetWidth)
+      std::memcpy(row, from, static_cast<std::size_t>(width) * 4);
+    else
+      for (int x = 0; x < targetWidth; ++x) row[x] = from[x * width / targetWidth];
+  }
+}
+
+}  // namespace
+
 bool TWindowPainter::Put(std::uint32_t window, const std::uint32_t* pixels, int pitch, int width, int height,
                          int targetWidth, int targetHeight) {
   DropEvents();
   if (!pixels || width <= 0 || height <= 0 || targetWidth <= 0 || targetHeight <= 0 || !Prepare(window)) return false;
-  const std::uint32_t* rows = pixels;
-  int rowWords = pitch / 4;
-  if (width != targetWidth || height != targetHeight) {
-    FScaled.resize(static_cast<std::size_t>(targetWidth) * static_cast<std::size_t>(targetHeight));
-    for (int y = 0; y < targetHeight; ++y) {
-      const std::uint32_t* const from = pixels + static_cast<std::ptrdiff_t>(y * height / targetHeight) * rowWords;
-      std::uint32_t* const to = FScaled.data() + static_cast<std::ptrdiff_t>(y) * targetWidth;
-      for (int x = 0; x < targetWidth; ++x) to[x] = from[x * width / targetWidth];
-    }
-    rows = FScaled.data();
-    rowWords = targetWidth;
+  const std::size_t bytes = static_cast<std::size_t>(targetWidth) * static_cast<std::size_t>(targetHeight) * 4;
+  if (std::uint8_t* const shared = FShared->Reserve(bytes)) {
+    CopyScaled(pixels, pitch, width, height, reinterpret_cast<std::uint32_t*>(shared), targetWidth, targetHeight);
+    xcb_shm_put_image(FConnection, window, FGc, static_cast<std::uint16_t>(targetWidth),
+                      static_cast<std::uint16_t>(targetHeight), 0, 0, static_cast<std::uint16_t>(targetWidth),
+                      static_cast<std::uint16_t>(targetHeight), 0, 0, FDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
+                      FShared->Segment(), 0);
+  } else if (width == targetWidth && height == targetHeight) {
+    PutThroughSocket(window, pixels, pitch / 4, targetWidth, targetHeight);
+  } else {
+    FScaled.resize(bytes / 4);
+    CopyScaled(pixels, pitch, width, height, FScaled.data(), targetWidth, targetHeight);
+    PutThroughSocket(window, FScaled.data(), targetWidth, targetWidth, targetHeight);
   }
+  // A round trip: the server has drawn everything above when it answers (and is done reading the
+  // shared memory, which the next picture overwrites).
+  std::free(xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr));
+  return !xcb_connection_has_error(FConnection);
+}
+
+void TWindowPainter::PutThroughSocket(std::uint32_t window, const std::uint32_t* rows, int rowWords, int width,
+                                      int height) {
   // One request carries as many whole rows as the server takes (BIG-REQUESTS raises the limit).
   const std::size_t requestBytes = static_cast<std::size_t>(xcb_get_maximum_request_length(FConnection)) * 4;
-  const std::size_t rowBytes = static_cast<std::size_t>(targetWidth) * 4;
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
   const int rowsPerRequest = std::max(1, static_cast<int>((requestBytes - 64) / rowBytes));
-  for (int y = 0; y < targetHeight; y += rowsPerRequest) {
-    const int count = std::min(rowsPerRequest, targetHeight - y);
-    if (rowWords != targetWidth) {
+  for (int y = 0; y < height; y += rowsPerRequest) {
+    const int count = std::min(rowsPerRequest, height - y);
+    if (rowWords != width) {
       // Rows with padding go one by one.
       for (int row = y; row < y + count; ++row)
-        xcb_put_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, FGc, static_cast<std::uint16_t>(targetWidth), 1, 0,
+        xcb_put_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, FGc, static_cast<std::uint16_t>(width), 1, 0,
                       static_cast<std::int16_t>(row), 0, FDepth, static_cast<std::uint32_t>(rowBytes),
                       reinterpret_cast<const std::uint8_t*>(rows + static_cast<std::ptrdiff_t>(row) * rowWords));
       continue;
     }
-    xcb_put_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, FGc, static_cast<std::uint16_t>(targetWidth),
+    xcb_put_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, FGc, static_cast<std::uint16_t>(width),
                   static_cast<std::uint16_t>(count), 0, static_cast<std::int16_t>(y), 0, FDepth,
                   static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(count)),
                   reinterpret_cast<const std::uint8_t*>(rows + static_cast<std::ptrdiff_t>(y) * rowWords));
   }
-  // A round trip: the server has drawn everything above when it answers.
-  std::free(xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr));
-  return !xcb_connection_has_error(FConnection);
 }
 
 }  // namespace tk

@@ -1,8 +1,10 @@
 #pragma once
 // Puts 0xAARRGGBB pixels onto a native X window through an X connection of its own, so that a
 // thread other than the UI thread can show a picture on a control's window while the UI thread is
-// busy: the toolkit's and SDL's connections belong to the UI thread. It uses no toolkit and no SDL
-// call after its construction; one thread at a time uses it.
+// busy: the toolkit's and SDL's connections belong to the UI thread. The pixels go through memory
+// shared with the X server where it can (a local server): several painters sending whole pictures
+// through their sockets at once starve one another. It uses no toolkit and no SDL call after its
+// construction; one thread at a time uses it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +13,8 @@
 struct xcb_connection_t;
 
 namespace tk {
+
+class TServerSharedMemory;
 
 class TWindowPainter {
  public:
@@ -34,11 +38,13 @@ class TWindowPainter {
  private:
   bool Prepare(std::uint32_t window);
   void DropEvents();
+  void PutThroughSocket(std::uint32_t window, const std::uint32_t* rows, int rowWords, int width, int height);
 
   xcb_connection_t* FConnection = nullptr;
   std::uint32_t FWindow = 0;  // the window FGc draws on
   std::uint32_t FGc = 0;
   std::uint8_t FDepth = 0;
+  std::unique_ptr<TServerSharedMemory> FShared;
   std::vector<std::uint32_t> FScaled;
 };
 
