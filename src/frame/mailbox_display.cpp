@@ -16,6 +16,9 @@ TMailboxDisplay::~TMailboxDisplay() { Close(); }
 
 std::shared_ptr<TFrameMailbox> TMailboxDisplay::Mailbox() {
   if (!FMailbox) {
+    // Before the first post, which would otherwise wait for the buffers' pages or for the
+    // presenter preparing them: once per frame, where a program sets its producers up.
+    FFrames->PrepareBuffers();
     FMailbox = std::make_shared<TFrameMailbox>(FFrames);
     StartPresenter();
   }

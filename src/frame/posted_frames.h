@@ -77,10 +77,10 @@ class TPostedFrames {
   std::optional<THeld> WaitForStalled(std::stop_token stop, TClock::duration longer);
   // Whether the UI thread has shown that post, or a newer one, already.
   bool ShownByFrame(std::uint64_t number) const;
-  // Also on the stall presenter's thread, never a producer's: makes the free buffers as large as
-  // the pictures posts bring, so that a post only copies. A buffer's first writes fault in each
-  // of its pages, which takes milliseconds for a large picture on some machines. WaitForStalled
-  // returns (with none) when buffers need it.
+  // Never on a producer's thread (the UI thread when the mailbox is made, the stall presenter's
+  // after): makes the free buffers as large as the pictures posts bring, so that a post only
+  // copies. A buffer's first writes fault in each of its pages, which takes milliseconds for a
+  // large picture on some machines. WaitForStalled returns (with none) when buffers need it.
   void PrepareBuffers();
 
   // Held by whoever puts pixels on the window (the UI thread's present, the stall presenter's), so
