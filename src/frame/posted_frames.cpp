@@ -76,7 +76,7 @@ void TPostedFrames::Release(TBuffer& buffer) {
 
 bool TPostedFrames::Post(const void* pixels, int pitch, int width, int height, const TArea* changed) {
   TBuffer* buffer = nullptr;
-  bool wake = false, notify = false;
+  bool wake = false;
   {
     const std::scoped_lock lock(FLock);
     if (FClosed) return false;
@@ -120,11 +120,7 @@ bool TPostedFrames::Post(const void* pixels, int pitch, int width, int height, c
     FLastPost = now;
     FWaiting = buffer;
     wake = !std::exchange(FWakePending, true);
-    notify = std::exchange(FPresenterIdle, false);
   }
-  // The presenter needs to hear only of a post that ends its wait for one; a post while a picture
-  // already waits does not move the time it looks again.
-  if (notify) FPosted.notify_all();
   if (wake) {
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto written = write(FWakeFd, &one, sizeof one);
@@ -238,22 +234,14 @@ std::optional<TPostedFrames::THeld> TPostedFrames::WaitForStalled(std::stop_toke
       FPresenterShown = buffer.number;
       return THeld(*this, buffer);
     }
-    // While posts keep coming, this thread looks on a clock of its own rather than being woken by
-    // each post: the thread a post wakes tends to run first on the poster's processor, which made
-    // posts take up to milliseconds. Half the wait: a picture is shown at most that late.
-    if (unseen) {
+    // No post wakes this thread: the thread a post wakes tends to run first on the poster's
+    // processor, which made posts take up to milliseconds. It looks on a clock of its own: every
+    // half wait while posts come (a picture is shown at most that late), seldom after a quiet
+    // spell. Buffers to prepare and the stop wake it.
+    if (unseen)
       FPosted.wait_until(lock, FWaitingSince + longer);
-    } else if (now - FLastPost < PostsStillComing) {
-      FPosted.wait_until(lock, now + longer / 2);
-    } else {
-      // Armed again at each wake: a post that finds the flag set clears it and wakes this wait,
-      // but the UI thread may have taken that picture before this thread looks.
-      FPosted.wait(lock, [this, &stop] {
-        if ((FWaiting && FWaiting->number > FPresenterShown) || ShortOfBuffers() || stop.stop_requested()) return true;
-        FPresenterIdle = true;
-        return false;
-      });
-    }
+    else
+      FPosted.wait_until(lock, now + (now - FLastPost < PostsStillComing ? longer / 2 : LookWhenQuiet));
   }
   return std::nullopt;
 }

@@ -104,8 +104,9 @@ class TPostedFrames {
   TBuffer* FWaiting = nullptr;
   TClock::time_point FWaitingSince{};  // since when some picture has waited, continuously
   TClock::time_point FLastPost{};
-  // How long after a post the stall presenter keeps looking by itself, unwoken.
+  // How long after a post the stall presenter keeps looking often, and how often it looks after.
   static constexpr std::chrono::milliseconds PostsStillComing{250};
+  static constexpr std::chrono::milliseconds LookWhenQuiet{100};
   // Changed since the UI thread last took a picture (none: all of it, as before the first post).
   std::optional<TArea> FChanged;
   int FLastWidth = 0, FLastHeight = 0;
@@ -116,7 +117,6 @@ class TPostedFrames {
   std::uint64_t FPresenterShown = 0;  // the newest post the stall presenter took
   bool FClosed = false;
   bool FWakePending = false;
-  bool FPresenterIdle = false;  // the stall presenter waits for a post
   int FWakeFd = -1;
   std::mutex FScreen;
 };
