@@ -65,7 +65,7 @@ TPostedFrames::TCounts TPostedFrames::Counts() const {
 // producers posting at once as there are buffers).
 TPostedFrames::TBuffer& TPostedFrames::FreeBuffer() {
   for (const auto& buffer : FBuffers)
-    if (buffer->holders == 0 && buffer.get() != FWaiting) return *buffer;
+    if (IsFree(*buffer)) return *buffer;
   return *FBuffers.emplace_back(std::make_unique<TBuffer>());
 }
 
@@ -86,7 +86,8 @@ bool TPostedFrames::Post(const void* pixels, int pitch, int width, int height, c
   // The copy, outside the lock: the buffer is this producer's alone until it is published below.
   const std::size_t row = static_cast<std::size_t>(width) * 4;
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  if (buffer->pixels.size() < count) buffer->pixels.resize(count);
+  // A new vector, not a grown one: what the buffer held is not copied first.
+  if (buffer->pixels.size() < count) buffer->pixels = std::vector<std::uint32_t>(count);
   if (static_cast<std::size_t>(pitch) == row) {
     std::memcpy(buffer->pixels.data(), pixels, row * static_cast<std::size_t>(height));
   } else {
@@ -146,19 +147,20 @@ std::size_t TPostedFrames::PixelsPostsBring() const {
   return std::max(last, static_cast<std::size_t>(std::max(FTarget.width, 0)) * static_cast<std::size_t>(std::max(FTarget.height, 0)));
 }
 
-// Too small for the pictures to come, or far larger than they need (a frame that was maximized
-// once keeps no four screens' worth of buffers).
-bool TPostedFrames::Unprepared(const TBuffer& buffer) const {
-  const std::size_t room = buffer.pixels.size(), needed = PixelsPostsBring();
-  return room < needed || room / 4 > needed;
+bool TPostedFrames::IsFree(const TBuffer& buffer) const { return buffer.holders == 0 && &buffer != FWaiting; }
+
+// A free buffer too small for the pictures to come, or far larger than they need (a frame that
+// was maximized once keeps no four screens' worth of buffers); none when every free one fits.
+TPostedFrames::TBuffer* TPostedFrames::UnpreparedBuffer(std::size_t needed) const {
+  for (const auto& buffer : FBuffers) {
+    const std::size_t room = buffer->pixels.size();
+    if (IsFree(*buffer) && (room < needed || room / 4 > needed)) return buffer.get();
+  }
+  return nullptr;
 }
 
 bool TPostedFrames::ShortOfBuffers() const {
-  if (FClosed) return false;
-  if (FBuffers.size() < ReadyBuffers) return true;
-  for (const auto& buffer : FBuffers)
-    if (buffer->holders == 0 && buffer.get() != FWaiting && Unprepared(*buffer)) return true;
-  return false;
+  return !FClosed && (FBuffers.size() < ReadyBuffers || UnpreparedBuffer(PixelsPostsBring()));
 }
 
 void TPostedFrames::PrepareBuffers() {
@@ -170,8 +172,7 @@ void TPostedFrames::PrepareBuffers() {
       if (FClosed) return;
       while (FBuffers.size() < ReadyBuffers) FBuffers.push_back(std::make_unique<TBuffer>());
       needed = PixelsPostsBring();
-      for (const auto& candidate : FBuffers)
-        if (candidate->holders == 0 && candidate.get() != FWaiting && Unprepared(*candidate)) buffer = candidate.get();
+      buffer = UnpreparedBuffer(needed);
       if (!buffer) return;
       buffer->holders = 1;  // as a producer does: nobody else takes it meanwhile
     }

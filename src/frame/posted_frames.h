@@ -91,7 +91,9 @@ class TPostedFrames {
   TBuffer& FreeBuffer();
   void Release(TBuffer& buffer);
   std::size_t PixelsPostsBring() const;
-  bool Unprepared(const TBuffer& buffer) const;
+  // Neither held by anyone nor the one waiting.
+  bool IsFree(const TBuffer& buffer) const;
+  TBuffer* UnpreparedBuffer(std::size_t needed) const;
   bool ShortOfBuffers() const;
 
   // Buffers kept ready for one producer: the one it writes, the one waiting, the one the UI

@@ -19,9 +19,9 @@ TServerSharedMemory::~TServerSharedMemory() { Release(); }
 
 void TServerSharedMemory::Release() {
   if (!FMemory) return;
+  // No wait for the server: every put waits until the server has read the block, and the server
+  // keeps its own mapping until it takes the detach.
   xcb_shm_detach(FConnection, FSegment);
-  // The detach reaches the server before the memory goes: it may still be reading an image.
-  std::free(xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr));
   shmdt(FMemory);
   FMemory = nullptr;
   FBytes = 0;

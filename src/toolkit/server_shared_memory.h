@@ -20,7 +20,8 @@ class TServerSharedMemory {
   // Memory of at least `bytes` the server can read, or null when the server cannot share memory
   // with this process (another machine's server, no extension): then never again.
   std::uint8_t* Reserve(std::size_t bytes);
-  // The server's name for the block Reserve returned.
+  // The server's name for the block Reserve returned. The caller waits for the server after each
+  // image it sends from the block, before it writes the block again or reserves a larger one.
   std::uint32_t Segment() const { return FSegment; }
 
  private:
