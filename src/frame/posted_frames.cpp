@@ -153,8 +153,10 @@ bool TPostedFrames::IsFree(const TBuffer& buffer) const { return buffer.holders 
 // was maximized once keeps no four screens' worth of buffers); none when every free one fits.
 TPostedFrames::TBuffer* TPostedFrames::UnpreparedBuffer(std::size_t needed) const {
   for (const auto& buffer : FBuffers) {
+    // A held buffer's pixels are its holder's alone: not even their size is read.
+    if (!IsFree(*buffer)) continue;
     const std::size_t room = buffer->pixels.size();
-    if (IsFree(*buffer) && (room < needed || room / 4 > needed)) return buffer.get();
+    if (room < needed || room / 4 > needed) return buffer.get();
   }
   return nullptr;
 }
